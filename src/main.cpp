@@ -1,0 +1,39 @@
+#include "hamming.hpp"
+#include "polynomial.hpp"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+// Flushes standard output and reports whether everything written reached it:
+// a run whose output was lost must not end in success.
+static int checkOutputWritten() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    if (error != 0) {
+        std::fprintf(stderr, "hamming: write error: %s\n", std::strerror(error));
+    } else {
+        std::fputs("hamming: write error\n", stderr);
+    }
+    return 1;
+}
+
+int main() {
+    const char message[] = "421.417.395.423";
+    constexpr std::int32_t messageLength = sizeof message - 1;
+    static_assert(messageLength <= maxMessageBytes, "the message's codeword does not fit in hchar_a");
+
+    const std::int32_t dataBitCount = messageLength * 8;
+    const std::int32_t parityBitCount = countParityBits(dataBitCount);
+    const std::int32_t codeLength = dataBitCount + parityBitCount;
+
+    placeDataBits(message, messageLength, codeLength);
+    for (std::int32_t p = 0; p < parityBitCount; ++p) {
+        setParityBits(p, codeLength);
+    }
+    printPolynomial(codeLength);
+    return checkOutputWritten();
+}

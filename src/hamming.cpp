@@ -62,7 +62,7 @@ void setParityBits(std::int32_t p, std::int32_t n) {
         if (static_cast<double>(position) == parityPosition) {
             parityPlace = cursor;
         }
-        if (((position >> p) & 1) != 0 && isPowerOfTwo(position) == 0 && isCursorBitSet(cursor)) {
+        if (((position >> p) & 1) != 0 && isCursorBitSet(cursor) && isPowerOfTwo(position) == 0) {
             ++setDataBits;
         }
         advanceCursor(cursor);

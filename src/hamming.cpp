@@ -39,7 +39,7 @@ void placeDataBits(const char *message, std::int32_t length, std::int32_t n) {
     std::int32_t position = n;
     for (std::int32_t i = 0; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(message[i]);
-        for (int bit = 7; bit >= 0; --bit) {
+        for (int bit = bitsPerByte - 1; bit >= 0; --bit) {
             while (isPowerOfTwo(position) != 0) {
                 advanceClearing(cursor);
                 --position;

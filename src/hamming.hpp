@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+inline constexpr int bitsPerByte = 8;
 inline constexpr int codewordBufferBytes = 32;
 
 // The longest message whose codeword fits in hchar_a: 30 bytes take 240 data bits
@@ -34,7 +35,7 @@ inline constexpr CodewordCursor codewordStart{0, 0};
 
 inline void advanceCursor(CodewordCursor &cursor) {
     ++cursor.slot;
-    if (cursor.slot == 8) {
+    if (cursor.slot == bitsPerByte) {
         cursor.slot = 0;
         ++cursor.byte;
     }

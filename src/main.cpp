@@ -13,10 +13,11 @@ static int checkOutputWritten() {
         return 0;
     }
     const int error = errno;
+    // A failure to report the failure has nowhere left to go.
     if (error != 0) {
-        std::fprintf(stderr, "hamming: write error: %s\n", std::strerror(error));
+        (void)std::fprintf(stderr, "hamming: write error: %s\n", std::strerror(error));
     } else {
-        std::fputs("hamming: write error\n", stderr);
+        (void)std::fputs("hamming: write error\n", stderr);
     }
     return 1;
 }
@@ -24,9 +25,10 @@ static int checkOutputWritten() {
 int main() {
     const char message[] = "421.417.395.423";
     constexpr std::int32_t messageLength = sizeof message - 1;
-    static_assert(messageLength <= maxMessageBytes, "the message's codeword does not fit in hchar_a");
+    static_assert(messageLength <= maxMessageBytes,
+                  "the message's codeword does not fit in hchar_a");
 
-    const std::int32_t dataBitCount = messageLength * 8;
+    const std::int32_t dataBitCount = messageLength * bitsPerByte;
     const std::int32_t parityBitCount = countParityBits(dataBitCount);
     const std::int32_t codeLength = dataBitCount + parityBitCount;
 

@@ -49,11 +49,13 @@ std::vector<std::uint8_t> padded(std::vector<std::uint8_t> bytes) {
 // The built-in message's codeword bytes after placeDataBits, and after all
 // seven parity passes (the parity bits at positions 2 and 16 are 1).
 std::vector<std::uint8_t> builtInPlaced() {
-    return padded({0x34, 0x32, 0x31, 0x2E, 0x34, 0x31, 0x37, 0x2E, 0x19, 0x9C, 0x9A, 0x96, 0x8D, 0x0C, 0x46, 0x28});
+    return padded({0x34, 0x32, 0x31, 0x2E, 0x34, 0x31, 0x37, 0x2E, 0x19, 0x9C, 0x9A, 0x96, 0x8D,
+                   0x0C, 0x46, 0x28});
 }
 
 std::vector<std::uint8_t> builtInEncoded() {
-    return padded({0x34, 0x32, 0x31, 0x2E, 0x34, 0x31, 0x37, 0x2E, 0x19, 0x9C, 0x9A, 0x96, 0x8D, 0x0D, 0x46, 0x2C});
+    return padded({0x34, 0x32, 0x31, 0x2E, 0x34, 0x31, 0x37, 0x2E, 0x19, 0x9C, 0x9A, 0x96, 0x8D,
+                   0x0D, 0x46, 0x2C});
 }
 
 class Encoder : public ::testing::Test {
@@ -62,17 +64,15 @@ class Encoder : public ::testing::Test {
 };
 
 TEST(IsPowerOfTwo, AnswersForPowersAndOthers) {
-    struct Case {
-        std::int32_t value;
-        std::int32_t expected;
-    };
-    const Case cases[] = {
-        {0, 0},   {1, 1},    {2, 1},   {64, 1},  {1 << 30, 1}, {3, 0},
-        {96, 0},  {127, 0},  {-1, 0},  {-2, 0},  {-64, 0},     {std::numeric_limits<std::int32_t>::min(), 0},
-        {255, 0}, {256, 1},  {6, 0},   {12, 0},  {std::numeric_limits<std::int32_t>::max(), 0},
-    };
-    for (const Case &c : cases) {
-        EXPECT_EQ(isPowerOfTwo(c.value), c.expected) << "value " << c.value;
+    const std::int32_t powers[] = {1, 2, 4, 64, 256, 1 << 30};
+    constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t others[] = {0, 3, 6, 12, 96, 127, 255, -1, -2, -64, lowest, highest};
+    for (const std::int32_t value : powers) {
+        EXPECT_EQ(isPowerOfTwo(value), 1) << "value " << value;
+    }
+    for (const std::int32_t value : others) {
+        EXPECT_EQ(isPowerOfTwo(value), 0) << "value " << value;
     }
 }
 
@@ -81,7 +81,7 @@ TEST(CountParityBits, GivesTheSmallestSufficientCount) {
         std::int32_t dataBits;
         std::int32_t parityBits;
     };
-    const Case cases[] = {{1, 2}, {4, 3}, {5, 4}, {8, 4}, {16, 5}, {57, 6}, {58, 7},
+    const Case cases[] = {{1, 2},  {4, 3},   {5, 4},   {8, 4},   {16, 5},  {57, 6}, {58, 7},
                           {64, 7}, {120, 7}, {121, 8}, {128, 8}, {240, 8}, {248, 9}};
     for (const Case &c : cases) {
         EXPECT_EQ(countParityBits(c.dataBits), c.parityBits) << "data bits " << c.dataBits;
@@ -128,7 +128,8 @@ TEST_F(Encoder, CorrectsAnySingleErrorForEveryLengthThatFits) {
             for (std::int32_t i = 0; i < length; ++i) {
                 message += static_cast<char>(allOnes ? 0xFF : (i * 73 + length * 29 + 0x5B) & 0xFF);
             }
-            SCOPED_TRACE("length " + std::to_string(length) + (allOnes ? ", all ones" : ", mixed bytes"));
+            SCOPED_TRACE("length " + std::to_string(length) +
+                         (allOnes ? ", all ones" : ", mixed bytes"));
             clearCodeword();
             const std::int32_t n = encode(message.data(), length);
 
@@ -141,7 +142,8 @@ TEST_F(Encoder, CorrectsAnySingleErrorForEveryLengthThatFits) {
                 if (isPowerOfTwo(position) != 0) {
                     continue;
                 }
-                byte = static_cast<unsigned char>((byte << 1U) | (isPositionSet(position, n) ? 1U : 0U));
+                byte = static_cast<unsigned char>((byte << 1U) |
+                                                  (isPositionSet(position, n) ? 1U : 0U));
                 if (++bitsRead % 8 == 0) {
                     decoded += static_cast<char>(byte);
                     byte = 0;
@@ -151,7 +153,8 @@ TEST_F(Encoder, CorrectsAnySingleErrorForEveryLengthThatFits) {
             EXPECT_EQ(decoded, message);
 
             for (int storedIndex = n + 1; storedIndex <= codewordBufferBytes * 8; ++storedIndex) {
-                ASSERT_FALSE(isStoredBitSet(storedIndex)) << "bit past the codeword at stored index " << storedIndex;
+                ASSERT_FALSE(isStoredBitSet(storedIndex))
+                    << "bit past the codeword at stored index " << storedIndex;
             }
 
             for (int position = 1; position <= n; ++position) {

@@ -19,6 +19,7 @@
 
 inline constexpr int bitsPerByte = 8;
 inline constexpr int codewordBufferBytes = 32;
+inline constexpr int codewordCapacityBits = codewordBufferBytes * bitsPerByte;
 
 // The longest message whose codeword fits in hchar_a: 30 bytes take 240 data bits
 // and 8 parity bits, 248 in all; 31 bytes would take 248 + 9 = 257.

@@ -17,7 +17,7 @@ constexpr std::int32_t builtInCodeLength = 127;
 
 // The driver's sequence; returns the code length.
 std::int32_t encode(const char *message, std::int32_t length) {
-    const std::int32_t dataBitCount = length * 8;
+    const std::int32_t dataBitCount = length * bitsPerByte;
     const std::int32_t parityBitCount = countParityBits(dataBitCount);
     const std::int32_t codeLength = dataBitCount + parityBitCount;
     placeDataBits(message, length, codeLength);
@@ -90,10 +90,10 @@ TEST(CountParityBits, GivesTheSmallestSufficientCount) {
 
 TEST(MaxMessageBytes, IsTheLongestMessageWhoseCodewordFits) {
     const auto codeLengthOf = [](std::int32_t messageBytes) {
-        return messageBytes * 8 + countParityBits(messageBytes * 8);
+        return messageBytes * bitsPerByte + countParityBits(messageBytes * bitsPerByte);
     };
-    EXPECT_LE(codeLengthOf(maxMessageBytes), codewordBufferBytes * 8);
-    EXPECT_GT(codeLengthOf(maxMessageBytes + 1), codewordBufferBytes * 8);
+    EXPECT_LE(codeLengthOf(maxMessageBytes), codewordCapacityBits);
+    EXPECT_GT(codeLengthOf(maxMessageBytes + 1), codewordCapacityBits);
 }
 
 TEST_F(Encoder, PlacesTheBuiltInMessageWithParityPositionsClear) {
@@ -144,15 +144,15 @@ TEST_F(Encoder, CorrectsAnySingleErrorForEveryLengthThatFits) {
                 }
                 byte = static_cast<unsigned char>((byte << 1U) |
                                                   (isPositionSet(position, n) ? 1U : 0U));
-                if (++bitsRead % 8 == 0) {
+                if (++bitsRead % bitsPerByte == 0) {
                     decoded += static_cast<char>(byte);
                     byte = 0;
                 }
             }
-            EXPECT_EQ(bitsRead, length * 8);
+            EXPECT_EQ(bitsRead, length * bitsPerByte);
             EXPECT_EQ(decoded, message);
 
-            for (int storedIndex = n + 1; storedIndex <= codewordBufferBytes * 8; ++storedIndex) {
+            for (int storedIndex = n + 1; storedIndex <= codewordCapacityBits; ++storedIndex) {
                 ASSERT_FALSE(isStoredBitSet(storedIndex))
                     << "bit past the codeword at stored index " << storedIndex;
             }

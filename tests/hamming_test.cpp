@@ -137,13 +137,12 @@ TEST_F(Encoder, CorrectsAnySingleErrorForEveryLengthThatFits) {
 
             std::string decoded;
             int bitsRead = 0;
-            unsigned char byte = 0;
+            unsigned int byte = 0;
             for (int position = n; position >= 1; --position) {
                 if (isPowerOfTwo(position) != 0) {
                     continue;
                 }
-                byte = static_cast<unsigned char>((byte << 1U) |
-                                                  (isPositionSet(position, n) ? 1U : 0U));
+                byte = (byte << 1U) | (isPositionSet(position, n) ? 1U : 0U);
                 if (++bitsRead % bitsPerByte == 0) {
                     decoded += static_cast<char>(byte);
                     byte = 0;

@@ -6,12 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-// Flushes standard output and reports whether everything written reached it:
-// a run whose output was lost must not end in success.
-static int checkOutputWritten() {
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
-        return 0;
-    }
+static int reportWriteError() {
     const int error = errno;
     // A failure to report the failure has nowhere left to go.
     if (error != 0) {
@@ -20,6 +15,19 @@ static int checkOutputWritten() {
         (void)std::fputs("hamming: write error\n", stderr);
     }
     return 1;
+}
+
+// Flushes and closes standard output and reports whether everything written
+// reached it: a run whose output was lost must not end in success. Some file
+// systems report a failed write only when the file is closed.
+static int checkOutputWritten() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        return reportWriteError();
+    }
+    if (std::fclose(stdout) != 0) {
+        return reportWriteError();
+    }
+    return 0;
 }
 
 int main() {

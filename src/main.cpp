@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+// Reports the last write error on standard error; returns the exit status for it.
 static int reportWriteError() {
     const int error = errno;
     // A failure to report the failure has nowhere left to go.

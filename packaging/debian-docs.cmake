@@ -16,19 +16,16 @@ set(source "${CPACK_HAMMING_SOURCE_DIR}")
 set(docdir "${root}/${CPACK_HAMMING_DOCDIR}")
 set(readable OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
-# Writes the gzip -9n compression of file `from` to `to`.
-function(compress from to)
-    execute_process(COMMAND ${gzip} -9n --stdout "${from}" OUTPUT_FILE "${to}"
-        RESULT_VARIABLE status)
+# Replaces file `path` with its gzip -9n compression, `path`.gz.
+function(compress path)
+    execute_process(COMMAND ${gzip} -9n "${path}" RESULT_VARIABLE status)
     if(NOT status STREQUAL "0")
-        message(FATAL_ERROR "debian-docs: gzip could not compress ${from}")
+        message(FATAL_ERROR "debian-docs: gzip could not compress ${path}")
     endif()
-    file(CHMOD "${to}" PERMISSIONS ${readable})
+    file(CHMOD "${path}.gz" PERMISSIONS ${readable})
 endfunction()
 
-set(page "${root}/${CPACK_HAMMING_MANDIR}/man1/hamming.1")
-compress("${page}" "${page}.gz")
-file(REMOVE "${page}")
+compress("${root}/${CPACK_HAMMING_MANDIR}/man1/hamming.1")
 
 # "Wed, 23 Dec 2026 00:00:00 +0000" for the ISO date "2026-12-23".
 function(debian_date iso out)
@@ -83,8 +80,7 @@ string(REPLACE "<semicolon>" ";" debian "${debian}")
 
 file(MAKE_DIRECTORY "${docdir}")
 file(WRITE "${docdir}/changelog" "${debian}")
-compress("${docdir}/changelog" "${docdir}/changelog.gz")
-file(REMOVE "${docdir}/changelog")
+compress("${docdir}/changelog")
 
 # The licence in Debian's machine-readable copyright format; MIT is "Expat" there.
 file(READ "${source}/LICENSE" licence)

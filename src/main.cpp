@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 // Reports the last write error on standard error; returns the exit status for it.
 static int reportWriteError() {
     const int error = errno;
@@ -31,7 +36,19 @@ static int checkOutputWritten() {
     return 0;
 }
 
+// Windows opens the standard streams in text mode, which would write each
+// newline as CR LF; binary mode gives the same bytes as everywhere else. A
+// stream that cannot be switched is closed or invalid, and the write check at
+// the end reports it.
+static void useBinaryOutput() {
+#ifdef _WIN32
+    (void)_setmode(_fileno(stdout), _O_BINARY);
+    (void)_setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
+
 int main() {
+    useBinaryOutput();
     const char message[] = "421.417.395.423";
     constexpr std::int32_t messageLength = sizeof message - 1;
     static_assert(messageLength <= maxMessageBytes,

@@ -1,11 +1,18 @@
 # Runs the built program once and checks what it did.
 #   PROGRAM   the program
-#   MODE      output: standard output must equal the file EXPECTED, exit status 0,
-#                     nothing on standard error; ARGS holds "|"-separated arguments
+#   EMULATOR  "|"-separated command that runs PROGRAM in a cross build (qemu-user,
+#             Wine); empty in a native one
+#   SYSTEM    the target's CMAKE_SYSTEM_NAME
+#   MODE      output: standard output must equal the file EXPECTED byte for byte,
+#                     exit status 0, nothing on standard error; ARGS holds
+#                     "|"-separated arguments
 #             full:   standard output on /dev/full
+#             full_line_buffered, full_unbuffered: the same, with standard output
+#                     made line-buffered or unbuffered by stdbuf, so that the write
+#                     fails while the line is being written instead of at the end
 #             closed: standard output closed
 #             close:  the close of standard output fails with EIO, injected by strace
-#             (the last three must exit 1 with one "hamming: write error" line on
+#             (all but output must exit 1 with one "hamming: write error" line on
 #             standard error)
 #   SCRATCH   a path prefix for the files this run writes
 # A platform that lacks what a mode needs prints "hamming test skipped: <reason>",
@@ -15,21 +22,36 @@ function(fail what)
     message(FATAL_ERROR "${PROGRAM} ${what}")
 endfunction()
 
+# What the program wrote, byte for byte: execute_process's OUTPUT_VARIABLE and
+# ERROR_VARIABLE would drop the CR of a CR LF, so the streams go to files.
+function(read_bytes file out_text out_hex)
+    file(READ ${file} text)
+    file(READ ${file} hex HEX)
+    set(${out_text} "${text}" PARENT_SCOPE)
+    set(${out_hex} "${hex}" PARENT_SCOPE)
+endfunction()
+
 # A macro, so that its return() ends the script.
 macro(skip reason)
     message("hamming test skipped: ${reason}")
     return()
 endmacro()
 
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+set(run ${emulator} ${PROGRAM})
+
 if(MODE STREQUAL "output")
     string(REPLACE "|" ";" program_args "${ARGS}")
-    execute_process(COMMAND ${PROGRAM} ${program_args}
-        OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
-    file(READ ${EXPECTED} expected)
-    if(NOT output STREQUAL expected)
-        fail("printed:\n${output}\ninstead of:\n${expected}")
+    execute_process(COMMAND ${run} ${program_args}
+        OUTPUT_FILE ${SCRATCH}.out ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
+    read_bytes(${SCRATCH}.out output output_hex)
+    read_bytes(${EXPECTED} expected expected_hex)
+    if(NOT output_hex STREQUAL expected_hex)
+        fail("printed:\n${output}\ninstead of:\n${expected}\n(in hex ${output_hex}\n"
+             "instead of ${expected_hex})")
     endif()
-    if(NOT errors STREQUAL "")
+    read_bytes(${SCRATCH}.err errors errors_hex)
+    if(NOT errors_hex STREQUAL "")
         fail("wrote on standard error:\n${errors}")
     endif()
     if(NOT status STREQUAL "0")
@@ -38,25 +60,48 @@ if(MODE STREQUAL "output")
     return()
 endif()
 
-if(MODE STREQUAL "full")
+if(MODE MATCHES "^full")
     if(NOT EXISTS /dev/full)
         skip("there is no /dev/full here")
     endif()
-    execute_process(COMMAND ${PROGRAM} OUTPUT_FILE /dev/full
-        ERROR_VARIABLE errors RESULT_VARIABLE status)
+    if(MODE STREQUAL "full")
+        set(stdbuf "")
+    else()
+        find_program(stdbuf_program stdbuf)
+        if(NOT stdbuf_program)
+            skip("stdbuf is not installed to change the buffering of standard output")
+        endif()
+        if(emulator)
+            # stdbuf works by preloading a library of the host's into the program.
+            skip("stdbuf cannot change the buffering of a program run under ${emulator}")
+        endif()
+        if(MODE STREQUAL "full_line_buffered")
+            set(stdbuf ${stdbuf_program} -oL)
+        else()
+            set(stdbuf ${stdbuf_program} -o0)
+        endif()
+        # AddressSanitizer must come first among the libraries, and stdbuf's comes
+        # before it; the sanitizers still check the run.
+        set(ENV{ASAN_OPTIONS} "verify_asan_link_order=0")
+    endif()
+    execute_process(COMMAND ${stdbuf} ${run} OUTPUT_FILE /dev/full
+        ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
     set(expected_errors "hamming: write error: No space left on device\n")
 elseif(MODE STREQUAL "closed")
     find_program(shell sh)
     if(NOT shell)
         skip("there is no POSIX sh here to close standard output")
     endif()
-    execute_process(COMMAND ${shell} -c "exec \"$0\" >&-" ${PROGRAM}
-        ERROR_VARIABLE errors RESULT_VARIABLE status)
+    execute_process(COMMAND ${shell} -c "exec \"$@\" >&-" sh ${run}
+        ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
     set(expected_errors "hamming: write error: Bad file descriptor\n")
 elseif(MODE STREQUAL "close")
     find_program(strace strace)
     if(NOT strace)
         skip("strace is not installed")
+    endif()
+    if(SYSTEM STREQUAL "Windows")
+        skip("strace cannot see a Windows program's close of standard output under Wine")
     endif()
     execute_process(COMMAND ${strace} -o ${SCRATCH}.probe ${CMAKE_COMMAND} -E true
         ERROR_VARIABLE probe_errors RESULT_VARIABLE probe_status)
@@ -69,7 +114,7 @@ elseif(MODE STREQUAL "close")
 
     # The run is deterministic, so the close of descriptor 1 is the same call each time:
     # count the closes of a clean run, then fail that one.
-    execute_process(COMMAND ${strace} -o ${SCRATCH}.trace -e trace=close ${PROGRAM}
+    execute_process(COMMAND ${strace} -o ${SCRATCH}.trace -e trace=close ${run}
         OUTPUT_FILE ${SCRATCH}.out RESULT_VARIABLE status)
     if(NOT status STREQUAL "0")
         fail("exited with ${status} under strace without a fault")
@@ -88,8 +133,8 @@ elseif(MODE STREQUAL "close")
     endif()
 
     execute_process(COMMAND ${strace} -o ${SCRATCH}.trace -e trace=close
-                            -e inject=close:error=EIO:when=${stdout_call} ${PROGRAM}
-        OUTPUT_FILE ${SCRATCH}.out ERROR_VARIABLE errors RESULT_VARIABLE status)
+                            -e inject=close:error=EIO:when=${stdout_call} ${run}
+        OUTPUT_FILE ${SCRATCH}.out ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
     file(STRINGS ${SCRATCH}.trace injected REGEX "^close\\(1\\).*EIO.*INJECTED")
     if(NOT injected)
         fail("was not made to fail its close of standard output (call ${stdout_call})")
@@ -101,6 +146,9 @@ endif()
 if(NOT status STREQUAL "1")
     fail("exited with ${status} instead of 1 when its output could not be written")
 endif()
-if(NOT errors STREQUAL expected_errors)
-    fail("wrote on standard error:\n${errors}\ninstead of:\n${expected_errors}")
+read_bytes(${SCRATCH}.err errors errors_hex)
+string(HEX "${expected_errors}" expected_errors_hex)
+if(NOT errors_hex STREQUAL expected_errors_hex)
+    fail("wrote on standard error:\n${errors}\ninstead of:\n${expected_errors}\n"
+         "(in hex ${errors_hex}\ninstead of ${expected_errors_hex})")
 endif()

@@ -1,0 +1,2 @@
+# The host's Clang C++ compiler.
+set(CMAKE_CXX_COMPILER clang++)

@@ -1,0 +1,2 @@
+# The host's GNU C++ compiler.
+set(CMAKE_CXX_COMPILER g++)

@@ -1,8 +1,6 @@
 # Read by cpack before it makes each package (CPACK_GENERATOR names which).
-#  1. Stops where the package would come out wrong: CPack takes its staging
-#     paths as glob patterns, so under a path holding [ ] * or ? it would package
-#     no files; and the Debian package is made for the build machine's
-#     architecture, so it is made from host builds only.
+#  1. Stops where the package would come out wrong: the Debian package is made
+#     for the build machine's architecture, so it is made from host builds only.
 #  2. Sets SOURCE_DATE_EPOCH, the timestamp inside the packages, to midnight UTC
 #     of the release date in CHANGELOG.md, unless the environment sets it.
 #  3. For the source archive, copies the files it holds into the staging
@@ -14,10 +12,6 @@ function(stop what)
     message(FATAL_ERROR "hamming packaging: ${what}")
 endfunction()
 
-if(CPACK_HAMMING_BINARY_DIR MATCHES "[][*?]")
-    stop("cannot package in a build directory whose path holds [, ], * or ?, which CPack "
-         "reads as a pattern: ${CPACK_HAMMING_BINARY_DIR}. Build in another directory.")
-endif()
 if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_HAMMING_CROSSCOMPILING)
     stop("the Debian package is made from host builds only; this build is for "
          "${CPACK_HAMMING_SYSTEM_NAME} on another architecture.")

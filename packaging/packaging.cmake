@@ -7,6 +7,22 @@
 set(HAMMING_MAINTAINER "The hamming authors <hamming@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
+# Two paths packaging cannot take: CPack reads its staging paths as glob
+# patterns, so under [ ] * or ? it would package no files; and CMake's Makefile
+# rule for package_source hands the build directory to the shell with only its
+# spaces escaped. In a build directory under such a path both targets fail,
+# saying why, and the rest of the build is as anywhere else.
+if(PROJECT_BINARY_DIR MATCHES "[][*?()&|<>'\"`]")
+    string(CONCAT reason "hamming cannot be packaged in a build directory whose path holds a "
+           "character that CPack or the shell would misread ([ ] * ? ( ) & | < > ' \" or `): "
+           "${PROJECT_BINARY_DIR}. Build in another directory to package.")
+    foreach(target package package_source)
+        add_custom_target(${target} COMMAND ${CMAKE_COMMAND} -E echo "${reason}"
+                                    COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
+    endforeach()
+    return()
+endif()
+
 # Written to the CPack configuration as they stand, regular expressions included.
 set(CPACK_VERBATIM_VARIABLES ON)
 # The name, version and one-line summary are CPack's defaults, from project().

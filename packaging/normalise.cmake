@@ -24,8 +24,10 @@ function(run what)
     endif()
 endfunction()
 
-# Sets every mode under `root`: directories and executables 0755, other files 0644.
-function(normalise_modes root)
+# Sets every mode under `root`, and its own: directories and executables 0755,
+# other files 0644; and every time to SOURCE_DATE_EPOCH, which dpkg-deb would
+# otherwise take from any entry older than that.
+function(normalise_entries root)
     set(executable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                    WORLD_READ WORLD_EXECUTE)
     set(readable OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -46,6 +48,7 @@ function(normalise_modes root)
         endif()
     endforeach()
     file(CHMOD "${root}" PERMISSIONS ${executable})
+    run("touch" touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" "${root}" ${entries})
 endfunction()
 
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
@@ -67,14 +70,12 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     if(NOT EXISTS "${root}/usr/bin/hamming")
         stop("the Debian package CPack made does not hold usr/bin/hamming")
     endif()
-    normalise_modes("${root}")
-
     # Installed-Size in KiB, rounded up, of the files but the control files.
-    file(GLOB_RECURSE files LIST_DIRECTORIES false "${root}/*")
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
     set(bytes 0)
     foreach(file IN LISTS files)
-        if(NOT file MATCHES "^${root}/DEBIAN/")
-            file(SIZE "${file}" size)
+        if(NOT file MATCHES "^DEBIAN/")
+            file(SIZE "${root}/${file}" size)
             math(EXPR bytes "${bytes} + ${size}")
         endif()
     endforeach()
@@ -83,6 +84,8 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kibibytes}\n"
            control "${control}")
     file(WRITE "${root}/DEBIAN/control" "${control}")
+
+    normalise_entries("${root}")
 
     file(REMOVE "${package}")
     run("dpkg-deb --build" dpkg-deb --root-owner-group -Zxz --build "${root}" "${package}")
@@ -93,7 +96,7 @@ elseif(CPACK_GENERATOR STREQUAL "TGZ")
     if(NOT listed)
         stop("the source archive would hold no files")
     endif()
-    normalise_modes("${staging}/${top}")
+    normalise_entries("${staging}/${top}")
     run("tar" tar --create --file "${work}/archive.tar" --directory "${staging}"
               --sort=name --format=gnu --owner=0 --group=0 --numeric-owner
               "--mtime=@$ENV{SOURCE_DATE_EPOCH}" "${top}")

@@ -8,8 +8,8 @@
 #     systems.
 # The Debian package is rebuilt by dpkg-deb from the package CPack made (its
 # control fields, md5sums and files); the source archive by GNU tar and gzip -9n
-# from the staging directory cpack-project.cmake filled. A package that would
-# hold nothing stops the build.
+# from the staging directory cpack-project.cmake filled (which stops when there
+# is nothing to archive). A Debian package without the program stops the build.
 
 function(stop what)
     message(FATAL_ERROR "hamming packaging: ${what}")
@@ -67,8 +67,9 @@ file(MAKE_DIRECTORY "${work}")
 if(CPACK_GENERATOR STREQUAL "DEB")
     set(root "${work}/root")
     run("dpkg-deb --raw-extract of ${package}" dpkg-deb --raw-extract "${package}" "${root}")
-    if(NOT EXISTS "${root}/usr/bin/hamming")
-        stop("the Debian package CPack made does not hold usr/bin/hamming")
+    set(program "${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_HAMMING_BINDIR}/hamming")
+    if(NOT EXISTS "${root}${program}")
+        stop("the Debian package CPack made does not hold ${program}")
     endif()
     # Installed-Size in KiB, rounded up, of the files but the control files.
     file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
@@ -92,10 +93,6 @@ if(CPACK_GENERATOR STREQUAL "DEB")
 elseif(CPACK_GENERATOR STREQUAL "TGZ")
     set(staging "${CPACK_HAMMING_SOURCE_STAGING}")
     set(top "${CPACK_SOURCE_PACKAGE_FILE_NAME}")
-    file(STRINGS "${staging}/${top}/MANIFEST" listed)
-    if(NOT listed)
-        stop("the source archive would hold no files")
-    endif()
     normalise_entries("${staging}/${top}")
     run("tar" tar --create --file "${work}/archive.tar" --directory "${staging}"
               --sort=name --format=gnu --owner=0 --group=0 --numeric-owner

@@ -93,8 +93,16 @@ elseif(MODE STREQUAL "closed")
     if(NOT shell)
         skip("there is no POSIX sh here to close standard output")
     endif()
+    # A preloaded library that opens a file at start-up (libfaketime does) would
+    # take the free descriptor 1 and receive the line; the program cannot tell
+    # that from a redirection, so the test runs it without the preload.
+    unset(ENV{LD_PRELOAD})
     execute_process(COMMAND ${shell} -c "exec \"$@\" >&-" sh ${run}
         ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
+    if(status STREQUAL "0")
+        fail("exited 0 with its standard output closed: did something else open "
+             "descriptor 1 before it ran (/etc/ld.so.preload)?")
+    endif()
     set(expected_errors "hamming: write error: Bad file descriptor\n")
 elseif(MODE STREQUAL "close")
     find_program(strace strace)
@@ -113,6 +121,10 @@ elseif(MODE STREQUAL "close")
     # LeakSanitizer refuses to run under ptrace; a sanitized build still checks the rest.
     set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 
+    # strace runs in the C locale, so that its own text in the trace is ASCII
+    # whatever the caller's locale; the trace is read as UTF-8 all the same.
+    set(strace ${CMAKE_COMMAND} -E env LC_ALL=C ${strace})
+
     # The run is deterministic, so the close of descriptor 1 is the same call each time:
     # count the closes of a clean run, then fail that one.
     execute_process(COMMAND ${strace} -o ${SCRATCH}.trace -e trace=close ${run}
@@ -120,7 +132,7 @@ elseif(MODE STREQUAL "close")
     if(NOT status STREQUAL "0")
         fail("exited with ${status} under strace without a fault")
     endif()
-    file(STRINGS ${SCRATCH}.trace closes REGEX "^close\\(")
+    file(STRINGS ${SCRATCH}.trace closes REGEX "^close\\(" ENCODING UTF-8)
     set(call 0)
     foreach(line IN LISTS closes)
         math(EXPR call "${call} + 1")
@@ -136,7 +148,7 @@ elseif(MODE STREQUAL "close")
     execute_process(COMMAND ${strace} -o ${SCRATCH}.trace -e trace=close
                             -e inject=close:error=EIO:when=${stdout_call} ${run}
         OUTPUT_FILE ${SCRATCH}.out ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
-    file(STRINGS ${SCRATCH}.trace injected REGEX "^close\\(1\\).*EIO.*INJECTED")
+    file(STRINGS ${SCRATCH}.trace injected REGEX "^close\\(1\\).*EIO.*INJECTED" ENCODING UTF-8)
     if(NOT injected)
         fail("was not made to fail its close of standard output (call ${stdout_call})")
     endif()

@@ -1,0 +1,49 @@
+# Checks the manual page: its heading carries VERSION, groff finds nothing to
+# warn about, and mandoc's lint finds no fault.
+#   PAGE       the page to check, or
+#   BUILD_DIR  a build directory: its install goes under PREFIX, and the page it
+#              installs is checked, and must be the one that man finds there
+#   VERSION    the version the heading must carry
+# Fails, naming it, when a tool it needs is missing.
+
+function(require_program variable name)
+    find_program(${variable} ${name})
+    if(NOT ${variable})
+        message(FATAL_ERROR "${name} is needed to check the manual page, and is not installed")
+    endif()
+endfunction()
+
+function(run)
+    execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE output
+                    RESULT_VARIABLE status)
+    if(NOT status STREQUAL "0")
+        string(REPLACE ";" " " command "${ARGN}")
+        message(FATAL_ERROR "${command} failed (${status}):\n${output}")
+    endif()
+    set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+require_program(groff groff)
+require_program(mandoc mandoc)
+if(BUILD_DIR)
+    require_program(man man)
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
+    set(PAGE ${PREFIX}/share/man/man1/hamming.1)
+    set(ENV{MANPATH} ${PREFIX}/share/man)
+    run(${man} -w hamming)
+    string(STRIP "${output}" found)
+    if(NOT found STREQUAL PAGE)
+        message(FATAL_ERROR "man finds '${found}', not the page installed at ${PAGE}")
+    endif()
+endif()
+
+file(STRINGS ${PAGE} heading LIMIT_COUNT 1)
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+if(NOT heading MATCHES "^\\.TH HAMMING 1 [0-9-]+ \"hamming ${version_pattern}\"")
+    message(FATAL_ERROR "${PAGE} does not carry version ${VERSION}: ${heading}")
+endif()
+run(${groff} -man -ww -z ${PAGE})
+if(NOT output STREQUAL "")
+    message(FATAL_ERROR "groff warns about ${PAGE}:\n${output}")
+endif()
+run(${mandoc} -Tlint ${PAGE})

@@ -95,14 +95,12 @@ elseif(MODE STREQUAL "closed")
     endif()
     # A preloaded library that opens a file at start-up (libfaketime does) would
     # take the free descriptor 1 and receive the line; the program cannot tell
-    # that from a redirection, so the test runs it without the preload.
+    # that from a redirection, so the test runs it without the preload. (An exit
+    # of 0 here, reported below, means something else still took descriptor 1,
+    # such as a library in /etc/ld.so.preload.)
     unset(ENV{LD_PRELOAD})
     execute_process(COMMAND ${shell} -c "exec \"$@\" >&-" sh ${run}
         ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
-    if(status STREQUAL "0")
-        fail("exited 0 with its standard output closed: did something else open "
-             "descriptor 1 before it ran (/etc/ld.so.preload)?")
-    endif()
     set(expected_errors "hamming: write error: Bad file descriptor\n")
 elseif(MODE STREQUAL "close")
     find_program(strace strace)

@@ -2,7 +2,6 @@
 #   PROGRAM   the program
 #   EMULATOR  "|"-separated command that runs PROGRAM in a cross build (qemu-user,
 #             Wine); empty in a native one
-#   SYSTEM    the target's CMAKE_SYSTEM_NAME
 #   MODE      output: standard output must equal the file EXPECTED byte for byte,
 #                     exit status 0, nothing on standard error; ARGS holds
 #                     "|"-separated arguments
@@ -15,8 +14,10 @@
 #             (all but output must exit 1 with one "hamming: write error" line on
 #             standard error)
 #   SCRATCH   a path prefix for the files this run writes
-# A platform that lacks what a mode needs prints "hamming test skipped: <reason>",
-# which the test's SKIP_REGULAR_EXPRESSION reports as skipped.
+# Which modes a build can run is settled when it is configured (CMakeLists.txt).
+# A tool that a mode needs and does not find fails the run, naming its package.
+# The one skip, "hamming test skipped: strace cannot trace here", is for a
+# machine that denies ptrace, which only a run can tell.
 
 function(fail what)
     message(FATAL_ERROR "${PROGRAM} ${what}")
@@ -31,11 +32,13 @@ function(read_bytes file out_text out_hex)
     set(${out_hex} "${hex}" PARENT_SCOPE)
 endfunction()
 
-# A macro, so that its return() ends the script.
-macro(skip reason)
-    message("hamming test skipped: ${reason}")
-    return()
-endmacro()
+function(require_program variable name package)
+    find_program(${variable} ${name})
+    if(NOT ${variable})
+        message(FATAL_ERROR "${name} is needed for this test, and is not installed: "
+                            "install ${package} (Debian/Ubuntu)")
+    endif()
+endfunction()
 
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 set(run ${emulator} ${PROGRAM})
@@ -61,21 +64,10 @@ if(MODE STREQUAL "output")
 endif()
 
 if(MODE MATCHES "^full")
-    if(NOT EXISTS /dev/full)
-        skip("there is no /dev/full here")
-    endif()
     if(MODE STREQUAL "full")
         set(stdbuf "")
     else()
-        find_program(stdbuf_program stdbuf)
-        if(NOT stdbuf_program)
-            skip("stdbuf is not installed to change the buffering of standard output")
-        endif()
-        if(emulator)
-            # stdbuf works by preloading a library of the host's into the program.
-            string(REPLACE "|" " " emulator_command "${EMULATOR}")
-            skip("stdbuf cannot change the buffering of a program run under ${emulator_command}")
-        endif()
+        require_program(stdbuf_program stdbuf coreutils)
         if(MODE STREQUAL "full_line_buffered")
             set(stdbuf ${stdbuf_program} -oL)
         else()
@@ -89,10 +81,7 @@ if(MODE MATCHES "^full")
         ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
     set(expected_errors "hamming: write error: No space left on device\n")
 elseif(MODE STREQUAL "closed")
-    find_program(shell sh)
-    if(NOT shell)
-        skip("there is no POSIX sh here to close standard output")
-    endif()
+    require_program(shell sh dash)
     # A preloaded library that opens a file at start-up (libfaketime does) would
     # take the free descriptor 1 and receive the line; the program cannot tell
     # that from a redirection, so the test runs it without the preload. (An exit
@@ -103,18 +92,16 @@ elseif(MODE STREQUAL "closed")
         ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
     set(expected_errors "hamming: write error: Bad file descriptor\n")
 elseif(MODE STREQUAL "close")
-    find_program(strace strace)
-    if(NOT strace)
-        skip("strace is not installed")
-    endif()
-    if(SYSTEM STREQUAL "Windows")
-        skip("strace cannot see a Windows program's close of standard output under Wine")
-    endif()
+    require_program(strace strace strace)
     execute_process(COMMAND ${strace} -o ${SCRATCH}.probe ${CMAKE_COMMAND} -E true
         ERROR_VARIABLE probe_errors RESULT_VARIABLE probe_status)
     if(NOT probe_status STREQUAL "0")
         string(STRIP "${probe_errors}" probe_errors)
-        skip("strace cannot trace here: ${probe_errors}")
+        if(probe_errors MATCHES "Operation not permitted")
+            message("hamming test skipped: strace cannot trace here: ${probe_errors}")
+            return()
+        endif()
+        fail("could not be traced: strace failed on a trivial command (${probe_status}):\n${probe_errors}")
     endif()
     # LeakSanitizer refuses to run under ptrace; a sanitized build still checks the rest.
     set(ENV{ASAN_OPTIONS} "detect_leaks=0")

@@ -75,4 +75,5 @@ if(status STREQUAL "0" OR NOT output MATCHES "${EXPECT}")
                         "(exit status ${status}; no '${EXPECT}' in its output)\n"
                         "command: ${shown}\n${output}")
 endif()
-message("${TOOL} reports the fault planted in ${CANARY}, as it must")
+get_filename_component(planted ${CANARY} NAME)
+message("${TOOL} reports the fault planted in ${planted}, as it must")

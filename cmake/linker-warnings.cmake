@@ -13,7 +13,9 @@ if(link_output MATCHES "(unrecognized|unknown)[^\n]*fatal-warnings")
     message(STATUS "The linker has no --fatal-warnings: its warnings stay warnings")
     return()
 endif()
-string(REGEX MATCHALL "[^\n]*ld[^\n /]*: [^\n]*" linker_lines "${link_output}")
+# The linker's own lines start with its name: /usr/bin/ld, ld.lld, ld.gold.
+string(REGEX MATCHALL "(^|\n)[^\n :]*ld(\\.[a-z]+)?: [^\n]*" linker_lines "${link_output}")
+list(TRANSFORM linker_lines STRIP)
 list(REMOVE_DUPLICATES linker_lines)
 list(JOIN linker_lines "\n" linker_lines)
 message(FATAL_ERROR "HAMMING_WARNINGS_AS_ERRORS=ON, but the linker warns when it links even "

@@ -1,9 +1,9 @@
-# Checks the manual page: its heading carries VERSION, groff finds nothing to
-# warn about, and mandoc's lint finds no fault.
-#   PAGE       the page to check, or
-#   BUILD_DIR  a build directory: its install goes under PREFIX, and the page it
-#              installs is checked, and must be the one that man finds there
-#   VERSION    the version the heading must carry
+# Checks a manual page: its heading carries VERSION and its release day DATE,
+# groff finds nothing to warn about, and mandoc's lint finds no fault.
+#   PAGE             the page to check
+#   BUILD_DIR        with PREFIX, a build directory to install under PREFIX
+#                    first: man must then find the page installed there
+#   VERSION, DATE    the version and day the heading must carry
 # Fails, naming it, when a tool it needs is missing.
 
 function(require_program variable name)
@@ -28,22 +28,24 @@ require_program(mandoc mandoc)
 if(BUILD_DIR)
     require_program(man man)
     run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
-    set(PAGE ${PREFIX}/share/man/man1/hamming.1)
     set(ENV{MANPATH} ${PREFIX}/share/man)
     run(${man} -w hamming)
     string(STRIP "${output}" found)
-    if(NOT found STREQUAL PAGE)
-        message(FATAL_ERROR "man finds '${found}', not the page installed at ${PAGE}")
+    file(REAL_PATH ${found} found)
+    file(GLOB_RECURSE installed ${PREFIX}/hamming.1)
+    if(NOT installed OR NOT found STREQUAL installed)
+        message(FATAL_ERROR "man finds '${found}', not the page installed under ${PREFIX}")
     endif()
 endif()
 
 file(STRINGS ${PAGE} heading LIMIT_COUNT 1)
 string(REPLACE "." "\\." version_pattern "${VERSION}")
-if(NOT heading MATCHES "^\\.TH HAMMING 1 [0-9-]+ \"hamming ${version_pattern}\"")
-    message(FATAL_ERROR "${PAGE} does not carry version ${VERSION}: ${heading}")
+if(NOT heading MATCHES "^\\.TH HAMMING 1 ${DATE} \"hamming ${version_pattern}\"")
+    message(FATAL_ERROR "${PAGE} does not carry version ${VERSION} of ${DATE}: ${heading}")
 endif()
 run(${groff} -man -ww -z ${PAGE})
 if(NOT output STREQUAL "")
     message(FATAL_ERROR "groff warns about ${PAGE}:\n${output}")
 endif()
 run(${mandoc} -Tlint ${PAGE})
+message("${PAGE} carries version ${VERSION} of ${DATE}, and groff and mandoc find no fault")

@@ -1,0 +1,80 @@
+#!/usr/bin/env bats
+# What scripts/release refuses, one case each: in a clone of the checkout's
+# commit a change is committed, and scripts/release must fail, saying why, and
+# write no package. And uncommitted changes are said and left out: a clone with
+# them makes the bytes of the commit's release files, which RELEASE_DIR holds
+# (made here when it is unset).
+# Usage: bats tests/release.bats (needs what scripts/release needs)
+bats_require_minimum_version 1.5.0
+
+setup_file() {
+    if [[ -z ${RELEASE_DIR-} ]]; then
+        RELEASE_DIR=$BATS_FILE_TMPDIR/release
+        "$BATS_TEST_DIRNAME/../scripts/release" "$RELEASE_DIR" >/dev/null
+    fi
+    export RELEASE_DIR
+}
+
+setup() {
+    git clone -q "$BATS_TEST_DIRNAME/.." "$BATS_TEST_TMPDIR/clone"
+    cd "$BATS_TEST_TMPDIR/clone" || return
+    out=$BATS_TEST_TMPDIR/out
+}
+
+# Commits the change made, then scripts/release must fail saying $1, and write
+# no package.
+refused_saying() {
+    local packages
+    git -c user.name=CI -c user.email=ci@invalid commit -qam "planted"
+    run -1 scripts/release "$out"
+    echo "$output"
+    [[ $output == *"$1"* ]]
+    packages=$(compgen -G "$out/*.deb" || true)
+    [[ -z $packages ]]
+}
+
+@test "a debian/changelog version that is not CHANGELOG.md's" {
+    sed -i '1s/(\([^)]*\))/(\1.1)/' debian/changelog
+    refused_saying "CHANGELOG.md's newest heading is"
+}
+
+@test "a debian/changelog day that is not CHANGELOG.md's" {
+    local heading day
+    heading=$(grep -m 1 '^## ' CHANGELOG.md)
+    day=$(date -u -d "${heading##* - } + 1 day" +%F)
+    sed -i "0,/^## /s/ - [0-9-]*\$/ - $day/" CHANGELOG.md
+    refused_saying "CHANGELOG.md's newest heading is"
+}
+
+@test "an UNRELEASED debian/changelog entry" {
+    sed -i '1s/) [a-z-]*;/) UNRELEASED;/' debian/changelog
+    refused_saying "is UNRELEASED"
+}
+
+@test "a second CHANGELOG.md heading for the version" {
+    local heading
+    heading=$(grep -m 1 '^## ' CHANGELOG.md)
+    printf '\n%s - 2001-02-03\n\n- Planted.\n' "${heading% - *}" >>CHANGELOG.md
+    refused_saying "headings for version"
+}
+
+@test "a build that fails: its first error shown, its whole log kept" {
+    echo 'int broken(' >>src/main.cpp
+    refused_saying "error: expected"
+    grep -q "error: expected" "$out"/*.build
+}
+
+@test "uncommitted changes: said, and left out, under umask 077" {
+    local name
+    echo "- Planted." >>CHANGELOG.md
+    echo "planted" >staged.txt
+    git add staged.txt
+    echo "planted" >untracked.txt
+    # shellcheck disable=SC2016 # the inner bash expands it
+    run -0 bash -c 'umask 077 ; exec scripts/release "$1"' release "$out"
+    echo "$output"
+    [[ $output == *"uncommitted changes"* ]]
+    for name in "$RELEASE_DIR"/*.tar.gz "$RELEASE_DIR"/hamming_*.deb; do
+        cmp "$name" "$out/${name##*/}"
+    done
+}

@@ -12,7 +12,8 @@
 #   - relocations read-only and bound at start-up, and a non-executable stack
 #     (-z relro, -z now, -z noexecstack).
 # The user's own CXXFLAGS and LDFLAGS are kept as they are. Sets
-# hardening_compile_flags to the compile flags it added.
+# hardening_compile_flags to the compile flags it added, and says in a line
+# "Hardening: ..." what the target got.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
@@ -38,6 +39,7 @@ add_compile_options(${hardening_compile_flags})
 # warnings can be made fatal, the checks below make them so.
 list(JOIN hardening_compile_flags " " CMAKE_REQUIRED_FLAGS)
 check_linker_flag(CXX LINKER:--fatal-warnings HAMMING_LINKER_TAKES_FATAL_WARNINGS)
+set(hardening_link_flags "")
 foreach(flag -z,relro -z,now -z,noexecstack)
     string(MAKE_C_IDENTIFIER "HAMMING_LINKER_TAKES${flag}" taken)
     if(HAMMING_LINKER_TAKES_FATAL_WARNINGS)
@@ -47,10 +49,20 @@ foreach(flag -z,relro -z,now -z,noexecstack)
     endif()
     if(${taken})
         add_link_options(LINKER:${flag})
+        list(APPEND hardening_link_flags ${flag})
     endif()
 endforeach()
 unset(CMAKE_REQUIRED_FLAGS)
 
+set(fortify "CXXFLAGS' own _FORTIFY_SOURCE")
 if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
     add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    set(fortify "_FORTIFY_SOURCE=2, but in Debug builds")
 endif()
+set(pie "no PIE")
+if(CMAKE_CXX_LINK_PIE_SUPPORTED)
+    set(pie "PIE")
+endif()
+list(JOIN hardening_compile_flags " " compile)
+list(JOIN hardening_link_flags " " link)
+message(STATUS "Hardening: compile ${compile}; link ${link}; ${pie}; ${fortify}")

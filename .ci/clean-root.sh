@@ -26,5 +26,6 @@ source .ci/lib.sh
 
 suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
 [[ -n $suite ]] || fail "/etc/os-release names no VERSION_CODENAME, the Debian release of the clean root"
+# shellcheck disable=SC2034 # the gates that source this use it
 root_tarball=$CI_WORK/root/$suite.tar
 

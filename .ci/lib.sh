@@ -109,3 +109,33 @@ hardening_exemptions() {
         [[ $report != *" Branch Protection:"* ]] || echo --nobranchprotection
     fi
 }
+
+# The negative control of one of the gate's own checks: check $2... must fail
+# on the planted input it is given ($1 says what was planted), or it could not
+# have failed on the real one.
+rejects() {
+    local planted=$1 said
+    shift
+    # shellcheck disable=SC2310 # the check's failure is what is looked for
+    if ("$@") >"$scratch/control.out" 2>&1; then
+        fail "a check of this gate's passed $planted, so it could not have failed: $*"
+    fi
+    said=$(tail -n 1 "$scratch/control.out")
+    echo "The check rejects $planted, as it must: $said"
+}
+
+# Fails unless package $1 is the release's, byte for byte.
+is_release_package() {
+    local deb
+    deb=$(release_file 'hamming_*.deb')
+    cmp "$deb" "$1" || fail "$1 is not the release's ${deb##*/}"
+}
+
+# A copy of the release's package with one byte more, for the controls.
+planted_package() {
+    local deb
+    deb=$(release_file 'hamming_*.deb')
+    cp "$deb" "$scratch/planted.deb"
+    printf x >>"$scratch/planted.deb"
+    echo "$scratch/planted.deb"
+}

@@ -1,7 +1,9 @@
 # Included in a cross build for a Linux target (cmake/toolchains/linux.cmake),
-# after the compilers are known. Stops the configure where:
+# after the compilers are known. Stops the configure, saying which, where:
 #   - the program run under the emulator does not see the machine that the
 #     toolchain names (CMAKE_SYSTEM_PROCESSOR, the table's uname -m field);
+#   - its arithmetic, through libm and printf's doubles, or its C++ library
+#     fails there (as clang's m68k code does on Debian's libm);
 #   - the link of a program reads a library of the host's: every file that the
 #     linker opens must be the target's (${target_root}) or its cross
 #     compiler's (/usr/lib/gcc-cross/${target_triplet}).
@@ -16,24 +18,32 @@ int main(int argc, char **) {
     if (uname(&name) != 0) {
         return 1;
     }
-    // libstdc++ and libm, as the tests use them.
+    // libstdc++, libm and a double through printf, as the tests use them.
     const std::string machine = name.machine;
-    std::printf("%s\n", machine.c_str());
-    return static_cast<int>(std::floor(std::sqrt(static_cast<double>(argc)))) - 1;
+    std::printf("%s\n%g\n", machine.c_str(), std::sqrt(2.0 * argc));
+    return 0;
 }
 ]])
 try_run(machine_exit machine_compiled ${probe_dir}/build ${probe_dir}/machine.cpp
-        COMPILE_OUTPUT_VARIABLE link_output RUN_OUTPUT_VARIABLE machine
+        COMPILE_OUTPUT_VARIABLE link_output RUN_OUTPUT_VARIABLE probe_output
         LINK_OPTIONS LINKER:--trace)
 if(NOT machine_compiled)
     message(FATAL_ERROR "A program for ${target_triplet} does not build:\n${link_output}")
 endif()
-string(STRIP "${machine}" machine)
-if(NOT machine_exit STREQUAL "0" OR NOT machine STREQUAL CMAKE_SYSTEM_PROCESSOR)
-    message(FATAL_ERROR "Under ${CMAKE_CROSSCOMPILING_EMULATOR}, a program for ${target_triplet} "
-                        "sees the machine '${machine}' (exit status ${machine_exit}), where the "
-                        "toolchain says '${CMAKE_SYSTEM_PROCESSOR}': is the uname -m field of its row "
-                        "in cmake/linux-targets.txt, or its qemu-user program, wrong?")
+string(REGEX REPLACE "\n.*" "" machine "${probe_output}")
+list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+if(NOT machine STREQUAL CMAKE_SYSTEM_PROCESSOR)
+    message(FATAL_ERROR "Under ${emulator}, a program for ${target_triplet} "
+                        "sees the machine '${machine}', where the row's uname -m field in "
+                        "cmake/linux-targets.txt says '${CMAKE_SYSTEM_PROCESSOR}': is that field, or "
+                        "its qemu-user program, wrong? It printed (exit status ${machine_exit}):\n"
+                        "${probe_output}")
+endif()
+if(NOT machine_exit STREQUAL "0" OR NOT probe_output STREQUAL "${machine}\n1.41421\n")
+    message(FATAL_ERROR "Under ${emulator}, the machine of a program for "
+                        "${target_triplet} is the row's, but its arithmetic or its libraries fail "
+                        "there: sqrt(2) through libm and printf should print 1.41421. It printed "
+                        "(exit status ${machine_exit}):\n${probe_output}")
 endif()
 
 # The linker's trace names each file it opens, some as "-lname (path)".

@@ -1,10 +1,10 @@
 # Reads cmake/linux-targets.txt, the table of Linux targets.
 #   hamming_linux_builds(OUT)   sets OUT to every build the table names,
-#                               <architecture>-<compiler>, in its order, and
-#                               hamming_build_<build> to each one's triplet,
-#                               uname -m, qemu-user program and compiler
-#   hamming_linux_target(BUILD) sets target_triplet, target_uname, target_qemu
-#                               and target_compiler for one of them
+#                               <architecture>-<compiler>, in its order
+#   hamming_linux_target(BUILD) sets, for one of them, target_architecture,
+#                               target_triplet, target_package (Debian's
+#                               g++-<triplet>, with - for _), target_uname,
+#                               target_qemu and target_compiler
 # A row with a field missing, or a compiler other than gcc and clang, stops the
 # configure, naming the row and the field.
 set(hamming_linux_table ${CMAKE_CURRENT_LIST_DIR}/linux-targets.txt)
@@ -12,18 +12,16 @@ set(hamming_linux_table ${CMAKE_CURRENT_LIST_DIR}/linux-targets.txt)
 function(hamming_linux_builds out)
     file(STRINGS ${hamming_linux_table} rows REGEX "^[^#]")
     set(builds "")
+    set(fields_of_a_row "the triplet" "uname -m" "the qemu-user program" "a compiler")
     foreach(row IN LISTS rows)
         string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
         list(LENGTH fields count)
         list(GET fields 0 architecture)
-        set(field_index 1)
-        foreach(name "the triplet" "uname -m" "the qemu-user program" "a compiler")
-            if(count LESS_EQUAL field_index)
-                message(FATAL_ERROR "${hamming_linux_table}: the row of ${architecture} has no field for ${name}")
-            endif()
-            math(EXPR field_index "${field_index} + 1")
-        endforeach()
-        list(SUBLIST fields 1 3 target)
+        if(count LESS 5)
+            math(EXPR missing "${count} - 1")
+            list(GET fields_of_a_row ${missing} field)
+            message(FATAL_ERROR "${hamming_linux_table}: the row of ${architecture} has no field for ${field}")
+        endif()
         list(SUBLIST fields 4 -1 compilers)
         foreach(compiler IN LISTS compilers)
             if(NOT compiler MATCHES "^(gcc|clang)$")
@@ -31,6 +29,7 @@ function(hamming_linux_builds out)
                                     "'${compiler}', which is neither gcc nor clang")
             endif()
             list(APPEND builds ${architecture}-${compiler})
+            list(SUBLIST fields 0 4 target)
             set(hamming_build_${architecture}-${compiler} ${target} ${compiler} PARENT_SCOPE)
         endforeach()
     endforeach()
@@ -44,8 +43,11 @@ function(hamming_linux_target build)
         message(FATAL_ERROR "'${build}' is no Linux target of ${hamming_linux_table}; "
                             "set HAMMING_TARGET to one of: ${builds}")
     endif()
-    foreach(field triplet uname qemu compiler)
+    foreach(field architecture triplet uname qemu compiler)
         list(POP_FRONT hamming_build_${build} value)
         set(target_${field} ${value} PARENT_SCOPE)
+        set(${field} ${value})
     endforeach()
+    string(REPLACE "_" "-" package "g++-${triplet}")
+    set(target_package ${package} PARENT_SCOPE)
 endfunction()

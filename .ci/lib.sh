@@ -139,3 +139,9 @@ planted_package() {
     printf x >>"$scratch/planted.deb"
     echo "$scratch/planted.deb"
 }
+
+# Prints the rows of the table of docs/building.md whose heading row is $1.
+table_rows() {
+    awk -v heading="$1" '$0 == heading { inside = 1; next } inside && !/^[|]/ { exit } inside && !/^[|]-/' \
+        docs/building.md
+}

@@ -69,7 +69,7 @@ passed_tests() {
 # The README's two commands, word for word.
 # shellcheck disable=SC2034 # the gates that run them use them
 readme_run_command='cmake -S . -B build && cmake --build build && ./build/hamming'
-# shellcheck disable=SC2034
+# shellcheck disable=SC2034 # the gates that run it use it
 readme_test_command='cmake -S . -B build && cmake --build build && ctest --test-dir build --output-on-failure'
 
 # Runs command $2... (configure, build and test build directory $1), keeping its

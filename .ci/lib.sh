@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# What the gate scripts (.ci/builds, .ci/release, .ci/debian) share. ctest runs
+# What the gate scripts (.ci/builds, .ci/presets, .ci/release, and through
+# .ci/clean-root.sh .ci/debian and .ci/sbuild) share. ctest runs
 # each gate as "bash .ci/SCRIPT COMMAND [ARGUMENT...]" in the checkout. CI_GATE
 # names the gate, CI_WORK the run's directory that the gates share, and
 # CI_GATE_CPUS the processors it may use. Each gate works in a scratch
@@ -90,6 +91,19 @@ tested() {
         skipped=$(grep -v '^\(control_\)\{0,1\}program_write_error_on_failed_close (Skipped)$' <<<"$skipped" || true)
     fi
     [[ -z $skipped ]] || fail "tests did not run:"$'\n'"$skipped"
+}
+
+# In the current directory, the README's test command, as tested() checks it,
+# then its build-and-run command, whose last line must be the expected one.
+run_readme_commands() {
+    tested build sh -c "$readme_test_command"
+    sh -c "$readme_run_command" | tail -n 1 | cmp - tests/expected_output.txt
+}
+
+# lintian on package or source package $1, nothing overridden, failing on any
+# warning.
+lints() {
+    lintian --no-override -EviIL +pedantic --fail-on error,warning "$1"
 }
 
 # The options hardening-check needs here. A system whose C runtime start files

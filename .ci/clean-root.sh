@@ -24,8 +24,7 @@ fi
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
-[[ -n $suite ]] || fail "/etc/os-release names no VERSION_CODENAME, the Debian release of the clean root"
+suite=$(debian_suite)
 # shellcheck disable=SC2034 # the gates that source this use it
 root_tarball=$CI_WORK/root/$suite.tar
 

@@ -37,6 +37,14 @@ release=$CI_WORK/release
 git clone -q . "$scratch/commit"
 cd "$scratch/commit"
 
+# Prints this machine's Debian release by its codename (bookworm, trixie).
+debian_suite() {
+    local suite
+    suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+    [[ -n $suite ]] || fail "/etc/os-release names no VERSION_CODENAME, this machine's Debian release"
+    echo "$suite"
+}
+
 # Prints the path of the one file of the release gate's whose name matches $1.
 release_file() {
     local found

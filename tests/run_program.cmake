@@ -11,13 +11,22 @@
 #                     fails while the line is being written instead of at the end
 #             closed: standard output closed
 #             close:  the close of standard output fails with EIO, injected by strace
-#             (all but output must exit 1 with one "hamming: write error" line on
-#             standard error)
+#             pipe_ignored: standard output a pipe whose reader has gone, SIGPIPE
+#                     ignored
+#             size_ignored: standard output a file, past a file size limit of
+#                     0 (ulimit -f), SIGXFSZ ignored
+#             (all these must exit 1 with one "hamming: write error" line on
+#             standard error, and the full ones with unbuffered or line-buffered
+#             output must write in as many calls as that mode makes)
+#             pipe, size: the same with the signals' own action, which must end
+#                     the program, as a shell reports it (128 + the signal's
+#                     number), with nothing on standard error
 #   SCRATCH   a path prefix for the files this run writes
 # Which modes a build can run is settled when it is configured (CMakeLists.txt).
 # A tool that a mode needs and does not find fails the run, naming its package.
-# The one skip, "hamming test skipped: strace cannot trace here", is for a
-# machine that denies ptrace, which only a run can tell.
+# The skip, "hamming test skipped: strace cannot trace here", is for a
+# machine that denies ptrace, which only a run can tell: the failed-close and
+# the buffering modes need strace.
 
 function(fail what)
     message(FATAL_ERROR "${PROGRAM} ${what}")
@@ -39,6 +48,21 @@ function(require_program variable name package)
                             "install ${package} (Debian/Ubuntu)")
     endif()
 endfunction()
+
+# Whether this machine lets strace trace is known only when it runs: some
+# containers deny ptrace. There the test is reported as skipped.
+macro(skip_unless_strace_traces)
+    execute_process(COMMAND ${strace} -o ${SCRATCH}.probe ${CMAKE_COMMAND} -E true
+        ERROR_VARIABLE probe_errors RESULT_VARIABLE probe_status)
+    if(NOT probe_status STREQUAL "0")
+        string(STRIP "${probe_errors}" probe_errors)
+        if(probe_errors MATCHES "Operation not permitted")
+            message("hamming test skipped: strace cannot trace here: ${probe_errors}")
+            return()
+        endif()
+        fail("could not be traced: strace failed on a trivial command (${probe_status}):\n${probe_errors}")
+    endif()
+endmacro()
 
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 set(run ${emulator} ${PROGRAM})
@@ -63,23 +87,59 @@ if(MODE STREQUAL "output")
     return()
 endif()
 
+set(expected_status 1)
 if(MODE MATCHES "^full")
     if(MODE STREQUAL "full")
         set(stdbuf "")
     else()
         require_program(stdbuf_program stdbuf coreutils)
+        require_program(strace strace strace)
         if(MODE STREQUAL "full_line_buffered")
             set(stdbuf ${stdbuf_program} -oL)
         else()
             set(stdbuf ${stdbuf_program} -o0)
         endif()
         # AddressSanitizer must come first among the libraries, and stdbuf's comes
-        # before it; the sanitizers still check the run.
-        set(ENV{ASAN_OPTIONS} "verify_asan_link_order=0")
+        # before it; LeakSanitizer refuses to run under ptrace. The sanitizers
+        # still check the rest. strace counts the writes (at the end).
+        set(ENV{ASAN_OPTIONS} "verify_asan_link_order=0:detect_leaks=0")
+        skip_unless_strace_traces()
+        set(stdbuf ${strace} -f -o ${SCRATCH}.trace -e trace=write ${stdbuf})
     endif()
     execute_process(COMMAND ${stdbuf} ${run} OUTPUT_FILE /dev/full
         ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
     set(expected_errors "hamming: write error: No space left on device\n")
+elseif(MODE MATCHES "^(pipe|size)")
+    require_program(shell sh dash)
+    # The program's own status, as the shell reports it, comes out in a file.
+    if(MODE MATCHES "^pipe")
+        set(signal PIPE)
+        set(expected_status 141)
+        set(expected_errors "hamming: write error: Broken pipe\n")
+        # The reader closes its end, then lets the program start.
+        set(script [=[
+mkfifo "$0.ready"
+{ read -r _ <"$0.ready"; "$@" 2>"$0.err"; echo $? >"$0.status"; } | { exec 0<&-; echo closed >"$0.ready"; }]=])
+    else()
+        set(signal XFSZ)
+        set(expected_status 153)
+        set(expected_errors "hamming: write error: File too large\n")
+        # The limit is the program's alone: its messages go through a pipe.
+        set(script [=[
+{ (ulimit -f 0; exec "$@" >"$0.out" 2>&3); echo $? >"$0.status"; } 3>&1 | cat >"$0.err"]=])
+    endif()
+    if(MODE MATCHES "_ignored$")
+        set(script "trap '' ${signal}\n${script}")
+        set(expected_status 1)
+    else()
+        set(expected_errors "")
+    endif()
+    file(REMOVE ${SCRATCH}.ready ${SCRATCH}.status)
+    execute_process(COMMAND ${shell} -c "${script}" ${SCRATCH} ${run} RESULT_VARIABLE shell_status)
+    if(NOT shell_status STREQUAL "0")
+        fail("could not be run with a ${MODE} (the shell exited with ${shell_status})")
+    endif()
+    file(STRINGS ${SCRATCH}.status status)
 elseif(MODE STREQUAL "closed")
     require_program(shell sh dash)
     # A preloaded library that opens a file at start-up (libfaketime does) would
@@ -93,16 +153,7 @@ elseif(MODE STREQUAL "closed")
     set(expected_errors "hamming: write error: Bad file descriptor\n")
 elseif(MODE STREQUAL "close")
     require_program(strace strace strace)
-    execute_process(COMMAND ${strace} -o ${SCRATCH}.probe ${CMAKE_COMMAND} -E true
-        ERROR_VARIABLE probe_errors RESULT_VARIABLE probe_status)
-    if(NOT probe_status STREQUAL "0")
-        string(STRIP "${probe_errors}" probe_errors)
-        if(probe_errors MATCHES "Operation not permitted")
-            message("hamming test skipped: strace cannot trace here: ${probe_errors}")
-            return()
-        endif()
-        fail("could not be traced: strace failed on a trivial command (${probe_status}):\n${probe_errors}")
-    endif()
+    skip_unless_strace_traces()
     # LeakSanitizer refuses to run under ptrace; a sanitized build still checks the rest.
     set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 
@@ -141,12 +192,27 @@ elseif(MODE STREQUAL "close")
 else()
     message(FATAL_ERROR "unknown MODE '${MODE}'")
 endif()
-if(NOT status STREQUAL "1")
-    fail("exited with ${status} instead of 1 when its output could not be written")
+if(NOT status STREQUAL expected_status)
+    fail("exited with ${status} instead of ${expected_status} when its output could not be written")
 endif()
 read_bytes(${SCRATCH}.err errors errors_hex)
 string(HEX "${expected_errors}" expected_errors_hex)
 if(NOT errors_hex STREQUAL expected_errors_hex)
     fail("wrote on standard error:\n${errors}\ninstead of:\n${expected_errors}\n"
          "(in hex ${errors_hex}\ninstead of ${expected_errors_hex})")
+endif()
+
+# The buffering mode shows in the program's writes: line buffering writes the
+# line in one call, at its end, and no buffering one call a term or more.
+if(MODE MATCHES "^full_")
+    file(STRINGS ${SCRATCH}.trace writes REGEX "write\\(1, ")
+    list(LENGTH writes count)
+    file(STRINGS ${EXPECTED} expected_line)
+    string(REGEX MATCHALL "[+]" separators "${expected_line}")
+    list(LENGTH separators terms)
+    if(MODE STREQUAL "full_line_buffered" AND NOT count EQUAL 1)
+        fail("wrote its output in ${count} calls, where line buffering writes one")
+    elseif(MODE STREQUAL "full_unbuffered" AND count LESS_EQUAL terms)
+        fail("wrote its output in ${count} calls, where no buffering writes one a term or more")
+    endif()
 endif()

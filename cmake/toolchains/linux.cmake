@@ -7,10 +7,12 @@ if(NOT HAMMING_TARGET)
     set(HAMMING_TARGET "$ENV{HAMMING_TARGET}")
 endif()
 set(HAMMING_TARGET "${HAMMING_TARGET}" CACHE STRING "The Linux target, <architecture>-<compiler>")
-# try_compile's projects read this file too.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES HAMMING_TARGET)
-
-include(${CMAKE_CURRENT_LIST_DIR}/../linux-targets.cmake)
-hamming_linux_target("${HAMMING_TARGET}")
+# try_compile's projects read this file too, with the row as the build read it.
+set(target_fields target_architecture target_triplet target_package target_uname target_qemu target_compiler)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES HAMMING_TARGET ${target_fields})
+if(NOT target_triplet)
+    include(${CMAKE_CURRENT_LIST_DIR}/../linux-targets.cmake)
+    hamming_linux_target("${HAMMING_TARGET}")
+endif()
 set(CMAKE_SYSTEM_PROCESSOR ${target_uname})
 include(${CMAKE_CURRENT_LIST_DIR}/cross-linux.cmake)

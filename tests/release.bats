@@ -58,6 +58,22 @@ refused_saying() {
     refused_saying "headings for version"
 }
 
+@test "a debian/changelog entry signed by another than debian/control's Maintainer" {
+    sed -i '0,/^ -- /s/^ -- .*>  / -- A User <user@example.com>  /' debian/changelog
+    refused_saying "not as debian/control's Maintainer"
+}
+
+@test "a mail host that lintian calls bogus, though signed as the Maintainer" {
+    sed -i 's/^Maintainer: \(.*\)<.*>$/Maintainer: \1<hamming@localhost>/' debian/control
+    sed -i '0,/^ -- /s/<[^>]*>  /<hamming@localhost>  /' debian/changelog
+    refused_saying "lintian calls it bogus"
+}
+
+@test "a source package that lintian fails" {
+    sed -i 's|^Section: utils$|&\nVcs-Browser: ftp://example.org/hamming|' debian/control
+    refused_saying "vcs-field-uses-unknown-uri-format"
+}
+
 @test "a build that fails: its first error shown, its whole log kept" {
     echo 'int broken(' >>src/main.cpp
     refused_saying "error: expected"

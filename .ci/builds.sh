@@ -1,0 +1,113 @@
+# shellcheck shell=bash
+# What the gates that build and test the project share, beside .ci/lib.sh.
+# shellcheck source=.ci/lib.sh
+source .ci/lib.sh
+
+# Compiles through ccache, kept in the user's cache ($CI_CACHE/ccache), for
+# the gates whose builds are not themselves a check of building from nothing:
+# CMake takes the launcher from the environment. Paths under the gate's
+# scratch directory hash as relative ones, so that a clone elsewhere, in this
+# run or the next, finds the same entries.
+use_ccache() {
+    export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    export CCACHE_DIR=$CI_CACHE/ccache CCACHE_BASEDIR=$scratch CCACHE_NOHASHDIR=true
+}
+
+# The README's two commands, word for word.
+# shellcheck disable=SC2034 # the gates that run them use them
+readme_run_command='cmake -S . -B build && cmake --build build && ./build/hamming'
+# shellcheck disable=SC2034 # the gates that run it use it
+readme_test_command='cmake -S . -B build && cmake --build build && ctest --test-dir build --output-on-failure'
+
+# Runs command $3... (configure, build and test build directory $1, its test
+# step writing ctest's JUnit results into $2) and checks what its tests did:
+# they ran, as many as the build has (no filter), and none was skipped but
+# those that need strace (the failed close, the buffering modes) and their
+# controls, where the machine denies ptrace, as strace shows here. Prints, sorted, the names of those that passed into
+# $scratch/passed.
+tested() {
+    local build=$1 junit=$2 listed ran skipped
+    shift 2
+    "$@"
+    [[ -s $junit ]] || fail "the test step wrote no results into $junit"
+    listed=$(ctest --test-dir "$build" --show-only=json-v1 | jq '.tests | length')
+    ran=$(junit_cases "$junit" | wc -l)
+    [[ $ran == "$listed" ]] || fail "the test step ran $ran of the build's $listed tests: a test preset filters tests out"
+    junit_cases "$junit" passed >"$scratch/passed"
+    skipped=$(junit_cases "$junit" skipped)
+    if ! strace -o /dev/null true 2>"$scratch/strace.err"; then
+        grep -q 'Operation not permitted' "$scratch/strace.err" || fail "strace fails here: $(<"$scratch/strace.err")"
+        skipped=$(grep -vxE '(control_)?program_write_error_on_(failed_close|full_device_(line_buffered|unbuffered))' <<<"$skipped" || true)
+    fi
+    [[ -z $skipped ]] || fail "tests did not run:"$'\n'"$skipped"
+}
+
+# Prints, sorted, the names of the test cases of ctest's JUnit file $1, those
+# of status $2 alone where it is given (passed, failed, skipped).
+junit_cases() {
+    local status=${2-}
+    # ctest writes one <testcase name="..." ... status="run|fail|notrun"> a line,
+    # and a skipped one has a <skipped> element.
+    awk -v want="$status" '
+        /<testcase / { if (name != "") emit(); match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7)
+                       match($0, /status="[^"]*"/); state = substr($0, RSTART + 8, RLENGTH - 9) }
+        /<skipped/ { state = "skipped" }
+        END { if (name != "") emit() }
+        function emit() { s = state == "run" ? "passed" : state == "fail" ? "failed" : "skipped"
+                          if (want == "" || want == s) print name; name = "" }' "$1" | LC_ALL=C sort
+}
+
+# In the current directory, the README's test command, word for word, as
+# tested() checks it (a ctest of the gate's own, first on the PATH, adds
+# --output-junit), then its build-and-run command, whose last line must be
+# the expected one.
+run_readme_commands() {
+    local ctest
+    ctest=$(command -v ctest)
+    mkdir -p "$scratch/recording"
+    printf '#!/bin/sh\nexec %q "$@" --output-junit %q\n' "$ctest" "$scratch/tests.xml" >"$scratch/recording/ctest"
+    chmod +x "$scratch/recording/ctest"
+    tested build "$scratch/tests.xml" env PATH="$scratch/recording:$PATH" sh -c "$readme_test_command"
+    sh -c "$readme_run_command" | tail -n 1 | cmp - tests/expected_output.txt
+}
+
+# The options hardening-check needs here. A system whose C runtime start files
+# carry no CET marking (Debian 12's and 13's) gives no program that marking,
+# however it is compiled: there, the control-flow line cannot say yes and is
+# not required. The branch-protection line (Debian 13's) looks for AArch64's
+# BTI and PAC, which no other architecture has.
+hardening_exemptions() {
+    local notes report machine
+    printf 'int main(void) { return 0; }\n' | gcc -x c -fcf-protection -o "$scratch/cet-probe" -
+    notes=$(readelf -n "$scratch/cet-probe")
+    [[ $notes == *"x86 feature: IBT, SHSTK"* ]] || echo --nocfprotection
+    # hardening-check fails the probe; only the lines it reports matter here.
+    report=$(hardening-check "$scratch/cet-probe" 2>&1 || true)
+    machine=$(uname -m)
+    if [[ $machine != aarch64 ]]; then
+        [[ $report != *" Branch Protection:"* ]] || echo --nobranchprotection
+    fi
+}
+
+# Applies a mutant of tests/mutants (file $1 of the current clone, sed
+# expression $2, slip $3), and fails unless it changes exactly one line,
+# builds with command $4 and makes test command $5 fail; then puts the file
+# back, for the next build to compile again.
+mutant_killed() {
+    local file=$1 expression=$2 slip=$3 original log changed
+    original=$(mktemp "$scratch/original.XXXXXX")
+    log=$(mktemp "$scratch/mutant.XXXXXX")
+    cp "$file" "$original"
+    sed -i -e "$expression" "$file"
+    changed=$(diff "$original" "$file" | grep -c '^>' || true)
+    [[ $changed -eq 1 ]] || fail "the mutant '$slip' changes $changed lines of $file, not one"
+    if ! sh -ec "$4" >"$log" 2>&1; then
+        tail -n 20 "$log" >&2
+        fail "the mutant '$slip' does not build"
+    fi
+    if sh -c "$5" >>"$log" 2>&1; then
+        fail "the mutant '$slip' of $file survived: the tests pass with it"
+    fi
+    echo "killed: $slip"
+    cp "$original" "$file"
+}

@@ -1,0 +1,68 @@
+# shellcheck shell=bash
+# What the gates of Debian's pipeline share, beside .ci/lib.sh. They build,
+# install and test the release's package in a clean root of this machine's
+# Debian release (the root gate's), whose toolchain made the release files,
+# so that a package built there compares byte for byte; each in user
+# namespaces, so that any user can run them and nothing is installed on the
+# machine.
+# shellcheck source=.ci/lib.sh
+source .ci/lib.sh
+
+# The gate calls this first, with its arguments: it sets suite and
+# root_tarball. The tools map the user's subordinate IDs, from /etc/subuid and
+# /etc/subgid, into their namespaces; root has none there, so for root the
+# gate runs again in a mount namespace of its own that sees a range for root
+# in both files: the machine's files stay as they are.
+in_clean_root() {
+    local uid
+    uid=$(id -u)
+    if [[ $uid -eq 0 && -z ${CI_ROOT_SUBIDS-} ]]; then
+        CI_ROOT_SUBIDS=$(mktemp "$scratch/root-subids.XXXXXX")
+        export CI_ROOT_SUBIDS
+        echo "root:1879048192:65536" >"$CI_ROOT_SUBIDS"
+        # shellcheck disable=SC2016 # the inner sh expands them
+        exec unshare --mount --propagation private -- sh -ec '
+            mount --bind "$CI_ROOT_SUBIDS" /etc/subuid
+            mount --bind "$CI_ROOT_SUBIDS" /etc/subgid
+            exec bash "$0" "$@"' "$0" "$@"
+    fi
+    suite=$(debian_suite)
+    root_tarball=$CI_IN/root/$suite.tar
+}
+
+# Prints the Debian archive that apt takes this release from.
+debian_mirror() {
+    local mirror
+    # shellcheck disable=SC2016 # apt-get's own $(FIELD)
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' "Codename: $suite" | awk 'NR == 1')
+    [[ -n $mirror ]] || fail "apt has no index of Debian $suite (apt-get update makes them)"
+    echo "$mirror"
+}
+
+# Builds the release's source package in the clean root with sbuild, as
+# Debian's build daemons do, with sbuild's options $@, into $scratch/built,
+# for the distribution that debian/changelog names.
+sbuild_in_clean_root() {
+    local dsc distribution
+    dsc=$(release_file 'hamming_*.dsc')
+    distribution=$(dpkg-parsechangelog -S Distribution)
+    mkdir "$scratch/built"
+    if ! sbuild --chroot-mode=unshare --chroot="$root_tarball" --dist="$distribution" --no-run-piuparts \
+        --no-run-autopkgtest --build-dir="$scratch/built" "$@" "$dsc" >"$scratch/sbuild.out" 2>&1; then
+        tail -n 40 "$scratch"/built/*_*.build >&2 || cat "$scratch/sbuild.out" >&2
+        fail "sbuild could not build the package in the clean root (its log's end is above)"
+    fi
+}
+
+# Fails unless the package that sbuild built is the release's, byte for byte,
+# a check shown to reject a package of one byte more; prints its path.
+built_release_package() {
+    local deb built
+    deb=$(release_file 'hamming_*.deb')
+    built=$scratch/built/${deb##*/}
+    cmp "$deb" "$built" >&2 || fail "$built is not the release's ${deb##*/}"
+    cp "$deb" "$scratch/planted.deb"
+    printf x >>"$scratch/planted.deb"
+    rejects "a package of one byte more" cmp "$deb" "$scratch/planted.deb" >&2
+    echo "$built"
+}

@@ -4,7 +4,8 @@
 #             Wine); empty in a native one
 #   MODE      output: standard output must equal the file EXPECTED byte for byte,
 #                     exit status 0, nothing on standard error; ARGS holds
-#                     "|"-separated arguments
+#                     "|"-separated arguments, each of which the program is
+#                     given alone, as the first, and then all of them
 #             full:   standard output on /dev/full
 #             full_line_buffered, full_unbuffered: the same, with standard output
 #                     made line-buffered or unbuffered by stdbuf, so that the write
@@ -68,22 +69,32 @@ string(REPLACE "|" ";" emulator "${EMULATOR}")
 set(run ${emulator} ${PROGRAM})
 
 if(MODE STREQUAL "output")
+    # With arguments, the program runs with each alone, as the first, then
+    # with them all.
     string(REPLACE "|" ";" program_args "${ARGS}")
-    execute_process(COMMAND ${run} ${program_args}
-        OUTPUT_FILE ${SCRATCH}.out ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
-    read_bytes(${SCRATCH}.out output output_hex)
+    list(LENGTH program_args count)
     read_bytes(${EXPECTED} expected expected_hex)
-    if(NOT output_hex STREQUAL expected_hex)
-        fail("printed:\n${output}\ninstead of:\n${expected}\n(in hex ${output_hex}\n"
-             "instead of ${expected_hex})")
-    endif()
-    read_bytes(${SCRATCH}.err errors errors_hex)
-    if(NOT errors_hex STREQUAL "")
-        fail("wrote on standard error:\n${errors}")
-    endif()
-    if(NOT status STREQUAL "0")
-        fail("exited with ${status} instead of 0")
-    endif()
+    foreach(index RANGE ${count})
+        if(index LESS count)
+            list(GET program_args ${index} args)
+        else()
+            set(args ${program_args})
+        endif()
+        execute_process(COMMAND ${run} ${args}
+            OUTPUT_FILE ${SCRATCH}.out ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
+        read_bytes(${SCRATCH}.out output output_hex)
+        if(NOT output_hex STREQUAL expected_hex)
+            fail("printed, given the arguments '${args}':\n${output}\ninstead of:\n${expected}\n"
+                 "(in hex ${output_hex}\ninstead of ${expected_hex})")
+        endif()
+        read_bytes(${SCRATCH}.err errors errors_hex)
+        if(NOT errors_hex STREQUAL "")
+            fail("wrote on standard error:\n${errors}")
+        endif()
+        if(NOT status STREQUAL "0")
+            fail("exited with ${status} instead of 0")
+        endif()
+    endforeach()
     return()
 endif()
 

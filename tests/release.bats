@@ -1,7 +1,7 @@
 #!/usr/bin/env bats
-# What scripts/release refuses, one case each: in a clone of the checkout's
-# commit a change is committed, and scripts/release must fail, saying why, and
-# write no package. And uncommitted changes are said and left out: a clone with
+# What scripts/release refuses, one case each, tagged refusal: in a clone of
+# the checkout's commit a change is committed, and scripts/release must fail,
+# saying why, and write no package. And uncommitted changes are said and left out: a clone with
 # them makes the bytes of the commit's release files, which RELEASE_DIR holds
 # (made here when it is unset).
 # Usage: bats tests/release.bats (needs what scripts/release needs)
@@ -33,11 +33,13 @@ refused_saying() {
     [[ -z $packages ]]
 }
 
+# bats test_tags=refusal
 @test "a debian/changelog version that is not CHANGELOG.md's" {
     sed -i '1s/(\([^)]*\))/(\1.1)/' debian/changelog
     refused_saying "CHANGELOG.md's newest heading is"
 }
 
+# bats test_tags=refusal
 @test "a debian/changelog day that is not CHANGELOG.md's" {
     local heading day
     heading=$(grep -m 1 '^## ' CHANGELOG.md)
@@ -46,11 +48,13 @@ refused_saying() {
     refused_saying "CHANGELOG.md's newest heading is"
 }
 
+# bats test_tags=refusal
 @test "an UNRELEASED debian/changelog entry" {
     sed -i '1s/) [a-z-]*;/) UNRELEASED;/' debian/changelog
     refused_saying "is UNRELEASED"
 }
 
+# bats test_tags=refusal
 @test "a second CHANGELOG.md heading for the version" {
     local heading
     heading=$(grep -m 1 '^## ' CHANGELOG.md)
@@ -58,22 +62,26 @@ refused_saying() {
     refused_saying "headings for version"
 }
 
+# bats test_tags=refusal
 @test "a debian/changelog entry signed by another than debian/control's Maintainer" {
     sed -i '0,/^ -- /s/^ -- .*>  / -- A User <user@example.com>  /' debian/changelog
     refused_saying "not as debian/control's Maintainer"
 }
 
+# bats test_tags=refusal
 @test "a mail host that lintian calls bogus, though signed as the Maintainer" {
     sed -i 's/^Maintainer: \(.*\)<.*>$/Maintainer: \1<hamming@localhost>/' debian/control
     sed -i '0,/^ -- /s/<[^>]*>  /<hamming@localhost>  /' debian/changelog
     refused_saying "lintian calls it bogus"
 }
 
+# bats test_tags=refusal
 @test "a source package that lintian fails" {
     sed -i 's|^Section: utils$|&\nVcs-Browser: ftp://example.org/hamming|' debian/control
     refused_saying "vcs-field-uses-unknown-uri-format"
 }
 
+# bats test_tags=refusal
 @test "a build that fails: its first error shown, its whole log kept" {
     echo 'int broken(' >>src/main.cpp
     refused_saying "error: expected"

@@ -20,15 +20,22 @@ readme_run_command='cmake -S . -B build && cmake --build build && ./build/hammin
 readme_test_command='cmake -S . -B build && cmake --build build && ctest --test-dir build --output-on-failure'
 
 # Runs command $3... (configure, build and test build directory $1, its test
-# step writing ctest's JUnit results into $2) and checks what its tests did:
-# they ran, as many as the build has (no filter), and none was skipped but
-# those that need strace (the failed close, the buffering modes) and their
-# controls, where the machine denies ptrace, as strace shows here. Prints, sorted, the names of those that passed into
-# $scratch/passed.
+# step writing ctest's JUnit results into $2), its output kept in
+# $scratch/step.log, and checks what its tests did: they ran, as many as the
+# build has (no filter), and none was skipped but those that need strace (the
+# failed close, the buffering modes) and their controls, where the machine
+# denies ptrace, as strace shows here. When the command fails, its failed
+# tests are the gate's last message. Prints, sorted, the names of those that
+# passed into $scratch/passed.
 tested() {
-    local build=$1 junit=$2 listed ran skipped
+    local build=$1 junit=$2 status=0 failed="" listed ran skipped
     shift 2
-    "$@"
+    "$@" >"$scratch/step.log" 2>&1 || status=$?
+    cat "$scratch/step.log"
+    if [[ $status -ne 0 ]]; then
+        [[ ! -s $junit ]] || failed=$(junit_cases "$junit" failed | paste -sd ' ')
+        fail "${failed:+these tests failed: $failed; }the configure, build and test command failed (status $status, above)"
+    fi
     [[ -s $junit ]] || fail "the test step wrote no results into $junit"
     listed=$(ctest --test-dir "$build" --show-only=json-v1 | jq '.tests | length')
     ran=$(junit_cases "$junit" | wc -l)

@@ -66,3 +66,13 @@ fails_naming() {
     plant planted $'# needs: planted-need\npassed "the planted line"'
     fails_naming planted "did not run"
 }
+
+@test "a gate that leaves a daemon writing in its scratch: the daemon is ended first" {
+    # Its own session, as a Wine server's; it fills the gate's home as fast
+    # as it can, so that a removal beside it would fail.
+    plant planted $'setsid bash -c \'while :; do mkdir -p "$HOME/planted-daemon/$RANDOM"; done\' </dev/null >/dev/null 2>&1 &\nsleep 1\npassed "the planted line"'
+    run -0 bash .ci/run planted
+    echo "$output"
+    [[ $output == *"Every gate passed"* ]]
+    ! pgrep -f planted-daemon
+}

@@ -74,5 +74,5 @@ fails_naming() {
     run -0 bash .ci/run planted
     echo "$output"
     [[ $output == *"Every gate passed"* ]]
-    ! pgrep -f planted-daemon
+    run ! pgrep -f planted-daemon
 }

@@ -127,10 +127,15 @@ elseif(MODE MATCHES "^(pipe|size)")
         set(signal PIPE)
         set(expected_status 141)
         set(expected_errors "hamming: write error: Broken pipe\n")
-        # The reader closes its end, then lets the program start.
+        # A fifo's write end whose only reader, the shell's own, is closed
+        # before the program starts: no process can still be reading, however
+        # late the system schedules it. (Opening a fifo for reading and
+        # writing at once, so that neither open waits, is Linux's.)
         set(script [=[
-mkfifo "$0.ready"
-{ read -r _ <"$0.ready"; "$@" 2>"$0.err"; echo $? >"$0.status"; } | { exec 0<&-; echo closed >"$0.ready"; }]=])
+mkfifo "$0.fifo"
+exec 3<>"$0.fifo" 4>"$0.fifo" 3<&-
+"$@" >&4 4>&- 2>"$0.err"
+echo $? >"$0.status"]=])
     else()
         set(signal XFSZ)
         set(expected_status 153)
@@ -145,7 +150,7 @@ mkfifo "$0.ready"
     else()
         set(expected_errors "")
     endif()
-    file(REMOVE ${SCRATCH}.ready ${SCRATCH}.status)
+    file(REMOVE ${SCRATCH}.fifo ${SCRATCH}.status)
     execute_process(COMMAND ${shell} -c "${script}" ${SCRATCH} ${run} RESULT_VARIABLE shell_status)
     if(NOT shell_status STREQUAL "0")
         fail("could not be run with a ${MODE} (the shell exited with ${shell_status})")

@@ -97,17 +97,24 @@ hardening_exemptions() {
 }
 
 # Applies a mutant of tests/mutants (file $1 of the current clone, sed
-# expression $2, slip $3), and fails unless it changes exactly one line,
-# builds with command $4 and makes test command $5 fail; then puts the file
-# back, for the next build to compile again.
-mutant_killed() {
-    local file=$1 expression=$2 slip=$3 original log changed
-    original=$(mktemp "$scratch/original.XXXXXX")
-    log=$(mktemp "$scratch/mutant.XXXXXX")
+# expression $2, slip $3), keeping the original file as $4, and fails unless
+# it changes exactly one line.
+apply_mutant() {
+    local file=$1 expression=$2 slip=$3 original=$4 changed
     cp "$file" "$original"
     sed -i -e "$expression" "$file"
     changed=$(diff "$original" "$file" | grep -c '^>' || true)
     [[ $changed -eq 1 ]] || fail "the mutant '$slip' changes $changed lines of $file, not one"
+}
+
+# Applies a mutant as apply_mutant does, and fails unless it builds with
+# command $4 and makes test command $5 fail; then puts the file back, for
+# the next build to compile again.
+mutant_killed() {
+    local file=$1 expression=$2 slip=$3 original log
+    original=$(mktemp "$scratch/original.XXXXXX")
+    log=$(mktemp "$scratch/mutant.XXXXXX")
+    apply_mutant "$file" "$expression" "$slip" "$original"
     if ! sh -ec "$4" >"$log" 2>&1; then
         tail -n 20 "$log" >&2
         fail "the mutant '$slip' does not build"

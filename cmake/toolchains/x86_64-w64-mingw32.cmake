@@ -16,5 +16,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # Wine keeps its Windows set-up in a prefix of the build's own (see wine-run).
 set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine
     ${CMAKE_CURRENT_LIST_DIR}/wine-run)
-# The build sets the prefix up before the tests (tests/CMakeLists.txt).
+# The build sets the prefix up before the tests, and the tests stop its
+# server when they are done (tests/CMakeLists.txt).
 set(HAMMING_EMULATOR_SETUP ${CMAKE_CROSSCOMPILING_EMULATOR} --setup)
+set(HAMMING_EMULATOR_STOP ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)

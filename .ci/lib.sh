@@ -12,19 +12,12 @@ shopt -s inherit_errexit
 trap 'echo "gate $CI_GATE: this command failed (status $?, line $LINENO): $BASH_COMMAND" >&2' ERR
 scratch=$CI_SCRATCH
 
+# Ends the gate, or the subshell it is called in, with its message, which
+# tests/ci-run.bats shows.
 fail() {
     echo "gate $CI_GATE: $*" >&2
     exit 1
 }
-# No check below could fail if fail() did not end the gate.
-# shellcheck disable=SC2310,SC2317 # fail() must end the subshell here
-if (
-    fail "fail() is shown to end the gate" 2>/dev/null
-    exit 0
-); then
-    echo "gate $CI_GATE: fail() does not end the gate" >&2
-    exit 1
-fi
 
 # The gate's last line, which .ci/gate holds to what the gate must show.
 passed() {
@@ -78,7 +71,7 @@ rejects() {
     echo "The check rejects $planted, as it must: $said"
 }
 
-# The options of lintian in every gate that runs it, scripts/release's own:
-# nothing overridden, and failing on any warning.
-lintian_options=$(sed -n 's/^lintian_options=(\(.*\))$/\1/p' scripts/release | tr -d '"')
-[[ -n $lintian_options ]] || fail "scripts/release names no lintian_options"
+# lintian's options in every gate that runs it, scripts/release's own.
+lintian_list=$(grep -v '^#' scripts/lintian-options)
+# shellcheck disable=SC2034 # the gates that run lintian use it
+mapfile -t lintian_options <<<"$lintian_list"

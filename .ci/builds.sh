@@ -50,18 +50,19 @@ tested() {
 }
 
 # Prints, sorted, the names of the test cases of ctest's JUnit file $1, those
-# of status $2 alone where it is given (passed, failed, skipped).
+# of status $2 alone where it is given: passed, failed, or skipped (not run,
+# or disabled).
 junit_cases() {
-    local status=${2-}
-    # ctest writes one <testcase name="..." ... status="run|fail|notrun"> a line,
-    # and a skipped one has a <skipped> element.
-    awk -v want="$status" '
-        /<testcase / { if (name != "") emit(); match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7)
-                       match($0, /status="[^"]*"/); state = substr($0, RSTART + 8, RLENGTH - 9) }
-        /<skipped/ { state = "skipped" }
-        END { if (name != "") emit() }
-        function emit() { s = state == "run" ? "passed" : state == "fail" ? "failed" : "skipped"
-                          if (want == "" || want == s) print name; name = "" }' "$1" | LC_ALL=C sort
+    local select='//testcase' names status=0
+    case ${2-} in
+    passed) select+="[@status='run']" ;;
+    failed) select+="[@status='fail']" ;;
+    skipped) select+="[@status='notrun' or @status='disabled']" ;;
+    esac
+    names=$(xmlstarlet select --text --template --match "$select" --value-of @name --nl "$1") || status=$?
+    # 1: no test case matched.
+    [[ $status -le 1 ]] || fail "xmlstarlet cannot read ctest's JUnit results $1 (it exited with $status)"
+    [[ -z $names ]] || LC_ALL=C sort <<<"$names"
 }
 
 # In the current directory, the README's test command, word for word, as
@@ -78,21 +79,23 @@ run_readme_commands() {
     sh -c "$readme_run_command" | tail -n 1 | cmp - tests/expected_output.txt
 }
 
-# The options hardening-check needs here. A system whose C runtime start files
-# carry no CET marking (Debian 12's and 13's) gives no program that marking,
-# however it is compiled: there, the control-flow line cannot say yes and is
-# not required. The branch-protection line (Debian 13's) looks for AArch64's
-# BTI and PAC, which no other architecture has.
+# Sets hardening_options, those that hardening-check needs here. A system
+# whose C runtime start files carry no CET marking (Debian 12's and 13's)
+# gives no program that marking, however it is compiled: there, the
+# control-flow line cannot say yes and is not required. The
+# branch-protection line (Debian 13's) looks for AArch64's BTI and PAC, which
+# no other architecture has.
 hardening_exemptions() {
     local notes report machine
+    hardening_options=()
     printf 'int main(void) { return 0; }\n' | gcc -x c -fcf-protection -o "$scratch/cet-probe" -
     notes=$(readelf -n "$scratch/cet-probe")
-    [[ $notes == *"x86 feature: IBT, SHSTK"* ]] || echo --nocfprotection
+    [[ $notes == *"x86 feature: IBT, SHSTK"* ]] || hardening_options+=(--nocfprotection)
     # hardening-check fails the probe; only the lines it reports matter here.
     report=$(hardening-check "$scratch/cet-probe" 2>&1 || true)
     machine=$(uname -m)
-    if [[ $machine != aarch64 ]]; then
-        [[ $report != *" Branch Protection:"* ]] || echo --nobranchprotection
+    if [[ $machine != aarch64 && $report == *" Branch Protection:"* ]]; then
+        hardening_options+=(--nobranchprotection)
     fi
 }
 

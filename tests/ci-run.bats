@@ -3,10 +3,11 @@
 # checkout, planted gates are added beside the real ones, and a run of one of
 # them must exit 0 only when that gate exits 0 with its last line showing what
 # its head says; otherwise it must exit non-zero, name the gate with its own
-# last message first, and never show it as passed. A gate that hangs is
-# killed once it has been quiet for CI_QUIET seconds.
+# last message first, and never show it as passed. And what the gates rely on
+# of bash, once, here: .ci/lib.sh's errexit, pipefail and inherit_errexit, and
+# fail() ending the subshell it is called in.
 # Usage: bats tests/ci-run.bats (needs what bash .ci/run --packages prints
-# for no gate: cmake, jq, dpkg-dev, git)
+# for no gate)
 bats_require_minimum_version 1.5.0
 
 setup() {
@@ -14,23 +15,24 @@ setup() {
     cd "$BATS_TEST_TMPDIR/clone" || return
 }
 
-# Plants gate $1 whose code is $2, beside the real ones.
+# Plants gate $1 whose code is $2, beside the real ones; $3 is more of its head.
 plant() {
     printf '%s\n' '#!/usr/bin/env bash' "# checks: a planted gate" '# cpus: 1' '# seconds: 1' \
-        '# shows: the planted line' 'source .ci/lib.sh' "$2" >".ci/gates/$1"
+        '# shows: the planted line' ${3:+"$3"} '#' 'source .ci/lib.sh' "$2" >".ci/gates/$1"
     git add ".ci/gates/$1"
 }
 
 # Runs gate $1 alone; the run must fail, and the gate's line of its summary
-# must be the gate's own last message, saying $2, not a passed line.
+# must be the gate's own last message, saying $2, not a passed line; the
+# run's last line names the gate to rerun.
 fails_naming() {
     local summary line
-    run -1 env CI_QUIET=4 bash .ci/run "$1"
+    run -1 bash .ci/run "$1"
     echo "$output"
     summary=${output##*What the gates showed}
     line=$(grep -E "^$1 +[0-9.]+ CPU-s  " <<<"$summary")
     [[ $line == *" CPU-s  gate $1: $2"* ]]
-    [[ $output == *".ci/run: a gate failed"* ]]
+    [[ " ${output##*rerun them alone with: bash .ci/run} " == *" $1 "* ]]
     [[ $output != *"Every gate passed"* ]]
 }
 
@@ -41,9 +43,12 @@ fails_naming() {
     [[ $output == *"Every gate passed"* ]]
 }
 
-@test "a gate that fails" {
+@test "a gate that fails: its message, once" {
     plant planted 'fail "the planted failure"'
     fails_naming planted "the planted failure"
+    local count
+    count=$(grep -c "gate planted: the planted failure" <<<"${output%%What the gates showed*}")
+    [[ $count -eq 1 ]]
 }
 
 @test "a gate that prints its passed line, then fails" {
@@ -56,23 +61,66 @@ fails_naming() {
     fails_naming planted "its last line does not show 'the planted line'"
 }
 
-@test "a gate that hangs" {
+@test "a gate that hangs is ended by ctest's timeout" {
     plant planted 'sleep 600'
-    fails_naming planted "for 4 s it wrote nothing and used no processor time"
+    CI_TIMEOUT=3 fails_naming planted "ended before it finished, by ctest's timeout (3)"
+    run ! pgrep -f 'sleep 600'
 }
 
 @test "a gate whose needed gate fails does not run, and fails" {
     plant planted-need 'fail "the planted failure"'
-    plant planted $'# needs: planted-need\npassed "the planted line"'
+    plant planted 'passed "the planted line"' '# needs: planted-need'
     fails_naming planted "did not run"
 }
 
-@test "a gate that leaves a daemon writing in its scratch: the daemon is ended first" {
-    # Its own session, as a Wine server's; it fills the gate's home as fast
-    # as it can, so that a removal beside it would fail.
-    plant planted $'setsid bash -c \'while :; do mkdir -p "$HOME/planted-daemon/$RANDOM"; done\' </dev/null >/dev/null 2>&1 &\nsleep 1\npassed "the planted line"'
-    run -0 bash .ci/run planted
-    echo "$output"
-    [[ $output == *"Every gate passed"* ]]
+@test "a gate that leaves a daemon running fails, naming it, and the daemon is ended" {
+    # Its own session, as a Wine server's.
+    plant planted $'setsid bash -c \'exec -a planted-daemon sleep 600\' </dev/null >/dev/null 2>&1 &\npassed "the planted line"'
+    fails_naming planted "processes that left its session outlived it, and were killed: "
+    [[ $output == *"planted-daemon"* ]]
     run ! pgrep -f planted-daemon
+}
+
+@test "a gate's head is its first comment lines alone, and a wrong one is named" {
+    plant planted 'passed "the planted line"' '# shows: the planted line'
+    local flat
+    run -1 bash .ci/run --list
+    flat=$(tr -s ' \n' '  ' <<<"$output")
+    [[ $flat == *".ci/gates/planted:6: the head's field 'shows:' is there twice"* ]]
+    plant planted $'# needs: no such gate, in a comment of the body\npassed "the planted line"'
+    run -0 bash .ci/run planted
+}
+
+@test "what a gate relies on of bash: each failure ends it, with its message" {
+    local case code said
+    # shellcheck disable=SC2016 # the planted gates' own code
+    for case in 'false => this command failed (status 1' 'false | cat => this command failed (status 1' \
+        'value=$(false; echo more) => this command failed (status 1' \
+        'value=$(fail "in a substitution") => in a substitution' \
+        'rejects "a check that passes" true => a check of this gate'\''s passed a check that passes'; do
+        code=${case%% => *} said=${case#* => }
+        plant planted "$code"$'\npassed "the planted line"'
+        fails_naming planted "$said"
+    done
+    # In a condition, as rejects runs a check, errexit is off: only fail ends it.
+    plant planted $'rejects "a check that fails" fail "the planted check"\npassed "the planted line"'
+    run -0 bash .ci/run planted
+    plant planted $'check() {\n    false\n    true\n}\nrejects "a check whose failing command is not its last" check\npassed "the planted line"'
+    fails_naming planted "a check of this gate's passed a check whose failing command is not its last"
+}
+
+@test "a run stopped by a signal ends its gates and leaves nothing behind" {
+    local run status=0 started
+    plant planted $'touch "$CI_SCRATCH/../../started"\nexec -a planted-sleeper sleep 600'
+    bash .ci/run planted >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
+    run=$!
+    until started=$(compgen -G "${TMPDIR:-/tmp}/tmp.*/work/started"); do
+        sleep 0.1
+    done
+    kill -TERM "$run"
+    wait "$run" || status=$?
+    cat "$BATS_TEST_TMPDIR/run.out"
+    [[ $status -eq 130 ]]
+    run ! pgrep -f planted-sleeper
+    [[ ! -e ${started%/work/started} ]]
 }

@@ -11,21 +11,26 @@ source .ci/lib.sh
 # The gate calls this first, with its arguments: it sets suite and
 # root_tarball. The tools map the user's subordinate IDs, from /etc/subuid and
 # /etc/subgid, into their namespaces; root has none there, so for root the
-# gate runs again in a mount namespace of its own that sees a range for root
-# in both files: the machine's files stay as they are.
+# gate runs again in a mount namespace of its own whose /etc is a copy of the
+# machine's with a range for root in both files: the machine's files stay as
+# they are, and no rewrite of them (useradd replaces them by a rename) reaches
+# the gate. sbuild unpacks its chroot in the gate's scratch directory, so that
+# a build that is killed leaves it there, to be removed with the gate's.
 in_clean_root() {
     local uid
     uid=$(id -u)
-    if [[ $uid -eq 0 && -z ${CI_ROOT_SUBIDS-} ]]; then
-        CI_ROOT_SUBIDS=$(mktemp "$scratch/root-subids.XXXXXX")
-        export CI_ROOT_SUBIDS
-        echo "root:1879048192:65536" >"$CI_ROOT_SUBIDS"
-        # shellcheck disable=SC2016 # the inner sh expands them
+    if [[ $uid -eq 0 && -z ${CI_GATE_ETC-} ]]; then
+        export CI_GATE_ETC=$scratch/etc
+        cp -a /etc "$CI_GATE_ETC"
+        echo "root:1879048192:65536" >>"$CI_GATE_ETC/subuid"
+        echo "root:1879048192:65536" >>"$CI_GATE_ETC/subgid"
+        # shellcheck disable=SC2016 # the inner sh expands it
         exec unshare --mount --propagation private -- sh -ec '
-            mount --bind "$CI_ROOT_SUBIDS" /etc/subuid
-            mount --bind "$CI_ROOT_SUBIDS" /etc/subgid
+            mount --bind "$CI_GATE_ETC" /etc
             exec bash "$0" "$@"' "$0" "$@"
     fi
+    # shellcheck disable=SC2016 # perl's own variable
+    printf '$unshare_tmpdir_template = "%s/tmp.sbuild.XXXXXXXXXX";\n1;\n' "$TMPDIR" >"$HOME/.sbuildrc"
     suite=$(debian_suite)
     root_tarball=$CI_IN/root/$suite.tar
 }

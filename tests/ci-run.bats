@@ -124,3 +124,23 @@ fails_naming() {
     run ! pgrep -f planted-sleeper
     [[ ! -e ${started%/work/started} ]]
 }
+
+@test "a rewrite of /etc/subuid during a clean-root gate, as useradd makes, does not reach it" {
+    local run status=0 started uid
+    uid=$(id -u)
+    [[ $uid -eq 0 ]] || skip "only root's subordinate IDs are the gates' own; a user's are the machine's"
+    plant planted $'source .ci/clean-root.sh\nin_clean_root\ntouch "$CI_SCRATCH/started"
+until [[ -e $CI_SCRATCH/rewritten ]]; do sleep 0.1; done
+unshare --map-auto --map-root-user true\npassed "the planted line"'
+    bash .ci/run planted >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
+    run=$!
+    until started=$(compgen -G "${TMPDIR:-/tmp}/tmp.*/work/scratch/planted/started"); do
+        sleep 0.1
+    done
+    cp -p /etc/subuid /etc/subuid-
+    mv /etc/subuid- /etc/subuid
+    touch "${started%started}rewritten"
+    wait "$run" || status=$?
+    cat "$BATS_TEST_TMPDIR/run.out"
+    [[ $status -eq 0 ]]
+}

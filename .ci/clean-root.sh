@@ -35,13 +35,26 @@ in_clean_root() {
     root_tarball=$CI_IN/root/$suite.tar
 }
 
-# Prints the Debian archive that apt takes this release from.
-debian_mirror() {
-    local mirror
+# Prints the archives of Debian $suite as sources.list lines, one a suite:
+# those that apt takes this machine's release from, with $suite in place of
+# its name (trixie-security for bookworm-security, say).
+debian_sources() {
+    local host uri codename component found=""
+    host=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
     # shellcheck disable=SC2016 # apt-get's own $(FIELD)
-    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' "Codename: $suite" | awk 'NR == 1')
-    [[ -n $mirror ]] || fail "apt has no index of Debian $suite (apt-get update makes them)"
-    echo "$mirror"
+    while read -r uri codename component; do
+        [[ $codename == "$host" || $codename == "$host"-* ]] || continue
+        echo "deb $uri $suite${codename#"$host"} $component"
+        found=yes
+    done < <(apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(COMPONENT)' 'Identifier: Packages' | sort -u)
+    [[ -n $found ]] || fail "apt has no index of Debian $host (apt-get update makes them)"
+}
+
+# Prints the archive of Debian $suite itself, without its updates.
+debian_mirror() {
+    local sources
+    sources=$(debian_sources)
+    awk -v suite="$suite" '$3 == suite { print $2; exit }' <<<"$sources"
 }
 
 # Builds the release's source package in the clean root with sbuild, as

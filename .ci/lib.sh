@@ -24,10 +24,11 @@ passed() {
     echo "$CI_GATE passed: $*"
 }
 
-# Prints this machine's Debian release by its codename (bookworm, trixie).
+# Prints the gate's Debian release by its codename (bookworm, trixie): its
+# CI_DEBIAN, or this machine's.
 debian_suite() {
-    local suite
-    suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+    local suite=${CI_DEBIAN-}
+    [[ -n $suite ]] || suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
     [[ -n $suite ]] || fail "/etc/os-release names no VERSION_CODENAME, this machine's Debian release"
     echo "$suite"
 }

@@ -5,8 +5,8 @@
 #   hamming_linux_target(BUILD) sets, for one of them, target_architecture,
 #                               target_triplet (dpkg-architecture's),
 #                               target_package (Debian's g++-<triplet>, with -
-#                               for _), target_uname, target_qemu and
-#                               target_compiler
+#                               for _), target_uname, target_qemu,
+#                               target_debian and target_compiler
 # A row with a field missing, or a compiler other than gcc and clang, stops
 # the configure, naming the row and the field; so does a build of this
 # machine's own architecture, which the native presets build.
@@ -28,17 +28,17 @@ function(hamming_linux_builds out)
     execute_process(COMMAND dpkg-architecture -qDEB_BUILD_ARCH OUTPUT_VARIABLE host
                     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     set(builds "")
-    set(fields_of_a_row "uname -m" "the qemu-user program" "a compiler")
+    set(fields_of_a_row "uname -m" "the qemu-user program" "its Debian release" "a compiler")
     foreach(row IN LISTS rows)
         string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
         list(LENGTH fields count)
         list(GET fields 0 architecture)
-        if(count LESS 4)
+        if(count LESS 5)
             math(EXPR missing "${count} - 1")
             list(GET fields_of_a_row ${missing} field)
             message(FATAL_ERROR "${hamming_linux_table}: the row of ${architecture} has no field for ${field}")
         endif()
-        list(SUBLIST fields 3 -1 compilers)
+        list(SUBLIST fields 4 -1 compilers)
         foreach(compiler IN LISTS compilers)
             if(NOT compiler MATCHES "^(gcc|clang)$")
                 message(FATAL_ERROR "${hamming_linux_table}: the row of ${architecture} names the compiler "
@@ -47,7 +47,7 @@ function(hamming_linux_builds out)
             if(NOT architecture STREQUAL host)
                 list(APPEND builds ${architecture}-${compiler})
             endif()
-            list(SUBLIST fields 0 3 target)
+            list(SUBLIST fields 0 4 target)
             set(hamming_build_${architecture}-${compiler} ${target} ${compiler} PARENT_SCOPE)
             set_property(GLOBAL PROPERTY hamming_build_${architecture}-${compiler} ${target} ${compiler})
             set_property(GLOBAL APPEND PROPERTY hamming_linux_rows ${architecture}-${compiler})
@@ -67,7 +67,7 @@ function(hamming_linux_target build)
         message(FATAL_ERROR "'${build}' is no Linux target of ${hamming_linux_table}; "
                             "set HAMMING_TARGET to one of: ${builds}")
     endif()
-    foreach(field architecture uname qemu compiler)
+    foreach(field architecture uname qemu debian compiler)
         list(POP_FRONT hamming_build_${build} value)
         set(target_${field} ${value} PARENT_SCOPE)
         set(${field} ${value})

@@ -8,7 +8,8 @@ if(NOT HAMMING_TARGET)
 endif()
 set(HAMMING_TARGET "${HAMMING_TARGET}" CACHE STRING "The Linux target, <architecture>-<compiler>")
 # try_compile's projects read this file too, with the row as the build read it.
-set(target_fields target_architecture target_triplet target_package target_uname target_qemu target_compiler)
+set(target_fields target_architecture target_triplet target_package target_uname target_qemu target_debian
+                  target_compiler)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES HAMMING_TARGET ${target_fields})
 if(NOT target_triplet)
     # Should the row be refused, its message is the configure's only one: CMake

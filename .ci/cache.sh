@@ -19,18 +19,18 @@ kept_caches() {
 }
 
 # A kept entry is a directory $CI_CACHE/<kind>/<name>-<key>: made whole in a
-# directory beside it and renamed into place, it holds SHA256SUMS, the
+# directory beside it and renamed into place, it holds B2SUMS, the
 # digests of its files as they were made, and is used only while they check
 # and its proof passes; otherwise it is made anew, and the gate says so.
 # Each run holds $CI_CACHE/runs.lock, shared, while it runs, and only a run
 # that holds it alone removes entries (collect_garbage): none in use is.
 
-# Succeeds when entry directory $1 holds every file of its SHA256SUMS, unchanged.
+# Succeeds when entry directory $1 holds every file of its B2SUMS, unchanged.
 entry_whole() {
-    [[ -s $1/SHA256SUMS ]] || return 1
+    [[ -s $1/B2SUMS ]] || return 1
     (
         cd "$1"
-        sha256sum --check --quiet --strict SHA256SUMS
+        b2sum --check --quiet --strict B2SUMS
     ) >/dev/null 2>&1
 }
 
@@ -63,9 +63,9 @@ keep_entry() {
         "$prove" "$made" || fail "${entry##*/} as made now is not what its name promises"
         (
             cd "$made"
-            find . -type f -printf '%P\0' | LC_ALL=C sort -z | xargs -0 sha256sum -- >"$made.sums"
+            find . -type f -printf '%P\0' | LC_ALL=C sort -z | xargs -0 b2sum -- >"$made.sums"
         )
-        mv "$made.sums" "$made/SHA256SUMS"
+        mv "$made.sums" "$made/B2SUMS"
         rm -rf "$entry"
         mv "$made" "$entry"
     fi
@@ -74,17 +74,20 @@ keep_entry() {
 }
 
 # When no other run holds the cache (the caller's lock of runs.lock is fd $1,
-# shared), removes from the clean roots and GoogleTest what is no entry or
-# its lock (what was left half made, or kept in an older form), and of the
-# entries of each name all but the two most recently used.
+# shared), removes from each kind of entries (every directory of it but
+# ccache's, which keeps itself) what is no entry or its lock (what was left
+# half made, or kept in an older form), and of the entries of each name all
+# but the two most recently used.
 collect_garbage() {
     local kind old entry
     flock -n -x "$1" || return 0
-    for kind in root googletest; do
-        [[ -d $CI_CACHE/$kind ]] || continue
-        find "$CI_CACHE/$kind" -mindepth 1 -maxdepth 1 -regextype posix-extended ! -regex '.*-[0-9a-f]{16}(\.lock)?' \
+    for kind in "$CI_CACHE"/*/; do
+        [[ -d $kind ]] || continue
+        kind=${kind%/}
+        [[ ${kind##*/} != ccache ]] || continue
+        find "$kind" -mindepth 1 -maxdepth 1 -regextype posix-extended ! -regex '.*-[0-9a-f]{16}(\.lock)?' \
             -exec rm -rf {} +
-        old=$(find "$CI_CACHE/$kind" -mindepth 1 -maxdepth 1 -type d -printf '%T@\t%p\n' | sort -rn |
+        old=$(find "$kind" -mindepth 1 -maxdepth 1 -type d -printf '%T@\t%p\n' | sort -rn |
             awk -F '\t' '{ name = $2; sub(/-[0-9a-f]+$/, "", name) } ++seen[name] > 2 { print $2 }')
         while IFS= read -r entry; do
             [[ -z $entry ]] || rm -rf "$entry" "$entry.lock"

@@ -80,5 +80,5 @@ holds_expected_packages() {
 # Fails unless entry directory $1 holds what was made, as keep_entry asks.
 whole_entry() {
     # shellcheck disable=SC2310 # a failed check is the answer sought
-    entry_whole "$1" || fail "$1 is not what was made: a file of its SHA256SUMS is not as it was"
+    entry_whole "$1" || fail "$1 is not what was made: a file of its B2SUMS is not as it was"
 }

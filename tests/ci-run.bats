@@ -13,6 +13,16 @@ bats_require_minimum_version 1.5.0
 setup() {
     git clone -q "$BATS_TEST_DIRNAME/.." "$BATS_TEST_TMPDIR/clone"
     cd "$BATS_TEST_TMPDIR/clone" || return
+    # The runs' kept caches are the case's own.
+    export XDG_CACHE_HOME=$BATS_TEST_TMPDIR/cache
+}
+
+# Plants gate $1 that keeps entry thing/planted-$2 of the cache, holding a file
+# of $2 alone, and passes saying how; $3 is code to run after it.
+plant_keeper() {
+    plant "$1" $'source .ci/cache.sh\nmake() { echo "'"$2"$'" >"$1/file"; }
+prove() { [[ $(<"$1/file") == '"$2"$' ]]; }
+keep_entry "$CI_CACHE/thing/planted-'"$2"$'" make prove\n'"${3-}"$'\npassed "the planted line, $how"'
 }
 
 # Plants gate $1 whose code is $2, beside the real ones; $3 is more of its head.
@@ -143,4 +153,53 @@ unshare --map-auto --map-root-user true\npassed "the planted line"'
     wait "$run" || status=$?
     cat "$BATS_TEST_TMPDIR/run.out"
     [[ $status -eq 0 ]]
+}
+
+@test "a kept entry is used only while it is what was made, and else made anew, saying so" {
+    local entry=$XDG_CACHE_HOME/hamming-ci/thing/planted-0123456789abcdef
+    plant_keeper planted 0123456789abcdef
+    for how in "made now" "kept from an earlier run"; do
+        run -0 bash .ci/run planted
+        [[ $output == *"CPU-s  the planted line, $how"* ]]
+    done
+    # Cut short, as a kept root once was, and then forged, digests and all.
+    : >"$entry/file"
+    run -0 bash .ci/run planted
+    [[ $output == *"made anew, as the one kept was not what was made"* ]]
+    echo another >"$entry/file"
+    (cd "$entry" && b2sum file >B2SUMS)
+    run -0 bash .ci/run planted
+    [[ $output == *"made anew, as the one kept was not what was made"* ]]
+    [[ $(<"$entry/file") == 0123456789abcdef ]]
+}
+
+@test "a run removes what no run uses, and only when no other run holds the cache" {
+    local kept=$XDG_CACHE_HOME/hamming-ci/thing key started run status=0
+    mkdir -p "$kept/planted-0000000000000001.new.XXXXXX"
+    for key in 0000000000000002 0000000000000003 0000000000000004; do
+        mkdir "$kept/planted-$key"
+        touch -d "2001-01-01 00:00:0${key: -1}" "$kept/planted-$key"
+    done
+    # Another run holds the cache while this one runs: nothing goes.
+    plant_keeper planted 00000000000000aa
+    plant_keeper planted-other 00000000000000bb $'touch "$CI_SCRATCH/../../started"
+until [[ -e $CI_SCRATCH/../../go ]]; do sleep 0.1; done'
+    git commit -qm planted
+    bash .ci/run planted-other >"$BATS_TEST_TMPDIR/other.out" 2>&1 &
+    run=$!
+    until started=$(compgen -G "${TMPDIR:-/tmp}/tmp.*/work/started"); do
+        sleep 0.1
+    done
+    run -0 bash .ci/run planted
+    [[ -d $kept/planted-0000000000000001.new.XXXXXX && -d $kept/planted-0000000000000002 ]]
+    touch "${started%started}go"
+    wait "$run" || status=$?
+    cat "$BATS_TEST_TMPDIR/other.out"
+    [[ $status -eq 0 && -d $kept/planted-00000000000000bb ]]
+    # Alone, it keeps the two newest of the name, and removes the rest.
+    run -0 bash .ci/run planted
+    run ls "$kept"
+    echo "$output"
+    [[ $output == *planted-00000000000000aa$'\n'* && $output == *planted-00000000000000bb$'\n'* ]]
+    [[ $output != *planted-000000000000000* ]]
 }

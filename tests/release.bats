@@ -82,23 +82,57 @@ refused_saying() {
 }
 
 # bats test_tags=refusal
-@test "a build that fails: its first error shown, its whole log kept" {
+@test "a Maintainer named with an apostrophe: the suggested signing runs as it reads" {
+    local command
+    sed -i "s/^Maintainer: .*</Maintainer: Jo O'Brien </" debian/control
+    refused_saying "not as debian/control's Maintainer"
+    command=${output##*sign it with }
+    command=${command%%$'\n'*}
+    eval "$command"
+    [[ $(dpkg-parsechangelog -S Maintainer) == "$(sed -n 's/^Maintainer: //p' debian/control)" ]]
+}
+
+# bats test_tags=refusal
+@test "a directory that holds another release of the version: refused, and left as it was" {
+    local name left
+    mkdir "$out"
+    cp "$RELEASE_DIR"/*.tar.gz "$out/"
+    echo "planted" >>README.md
+    git -c user.name=CI -c user.email=ci@invalid commit -qam "planted"
+    run -1 scripts/release "$out"
+    echo "$output"
+    [[ $output == *"already holds a release of"*"remove it, or give another directory"* ]]
+    for name in "$out"/*; do
+        cmp "$name" "$RELEASE_DIR/${name##*/}"
+    done
+    mapfile -t left < <(find "$out" -mindepth 1 -printf '%f\n')
+    [[ ${#left[@]} -eq 1 ]]
+}
+
+# bats test_tags=refusal
+@test "a build that fails: its first error shown, its whole log kept, and nothing else written" {
+    local left
     echo 'int broken(' >>src/main.cpp
     refused_saying "error: expected"
     grep -q "error: expected" "$out"/*.build
+    mapfile -t left < <(find "$out" -mindepth 1 -printf '%f\n')
+    [[ ${#left[@]} -eq 1 && ${left[0]} == *.build ]]
 }
 
-@test "uncommitted changes: said, and left out, under umask 077" {
-    local name
+@test "uncommitted changes: said, and left out, under umask 077 and a TMPDIR with a space" {
+    local name tmp="$BATS_TEST_TMPDIR/tmp dir"
     echo "- Planted." >>CHANGELOG.md
     echo "planted" >staged.txt
     git add staged.txt
     echo "planted" >untracked.txt
+    mkdir "$tmp"
     # shellcheck disable=SC2016 # the inner bash expands it
-    run -0 bash -c 'umask 077 ; exec scripts/release "$1"' release "$out"
+    TMPDIR=$tmp run -0 bash -c 'umask 077 ; exec scripts/release "$1"' release "$out"
     echo "$output"
     [[ $output == *"uncommitted changes"* ]]
-    for name in "$RELEASE_DIR"/*.tar.gz "$RELEASE_DIR"/hamming_*.deb; do
+    for name in "$RELEASE_DIR"/*.tar.gz "$RELEASE_DIR"/*.dsc "$RELEASE_DIR"/*.tar.xz "$RELEASE_DIR"/hamming_*.deb; do
         cmp "$name" "$out/${name##*/}"
+        [[ $(stat -c %a "$out/${name##*/}") == 644 ]]
     done
+    [[ -z $(ls -A "$tmp") ]]
 }

@@ -39,14 +39,15 @@ in_clean_root() {
 # those that apt takes this machine's release from, with $suite in place of
 # its name (trixie-security for bookworm-security, say).
 debian_sources() {
-    local host uri codename component found=""
+    local host targets uri codename component found=""
     host=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
     # shellcheck disable=SC2016 # apt-get's own $(FIELD)
+    targets=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(COMPONENT)' 'Identifier: Packages')
     while read -r uri codename component; do
         [[ $codename == "$host" || $codename == "$host"-* ]] || continue
         echo "deb $uri $suite${codename#"$host"} $component"
         found=yes
-    done < <(apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(COMPONENT)' 'Identifier: Packages' | sort -u)
+    done < <(sort -u <<<"$targets")
     [[ -n $found ]] || fail "apt has no index of Debian $host (apt-get update makes them)"
 }
 
@@ -61,15 +62,35 @@ debian_mirror() {
 # Debian's build daemons do, with sbuild's options $@, into $scratch/built,
 # for the distribution that debian/changelog names.
 sbuild_in_clean_root() {
-    local dsc distribution
+    local dsc distribution log failed
     dsc=$(release_file 'hamming_*.dsc')
     distribution=$(dpkg-parsechangelog -S Distribution)
     mkdir "$scratch/built"
     if ! sbuild --chroot-mode=unshare --chroot="$root_tarball" --dist="$distribution" --no-run-piuparts \
         --no-run-autopkgtest --build-dir="$scratch/built" "$@" "$dsc" >"$scratch/sbuild.out" 2>&1; then
-        tail -n 40 "$scratch"/built/*_*.build >&2 || cat "$scratch/sbuild.out" >&2
+        log=$(compgen -G "$scratch/built/*_*.build") || {
+            cat "$scratch/sbuild.out" >&2
+            fail "sbuild could not build the package in the clean root, and wrote no build log (its output is above)"
+        }
+        failed=$(sed -n 's/^\t *[0-9]* - \(.*\) (.*)$/\1/p' "$log" | paste -sd ' ')
+        if [[ -n $failed ]]; then
+            failed_tests_output "$log" >&2
+            fail "these tests of the package failed in the clean root: $failed (their output is above)"
+        fi
+        tail -n 40 "$log" >&2
         fail "sbuild could not build the package in the clean root (its log's end is above)"
     fi
+}
+
+# Prints what ctest showed in build log $1 of the tests that failed: each
+# one's status line and output (debhelper runs ctest with its output on
+# failure), and ctest's summary.
+failed_tests_output() {
+    awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { show = !/ Passed / }
+         /^ *Start +[0-9]+: / { show = 0 }
+         /^[0-9]+% tests passed/ { show = 1 }
+         show { print }
+         /^Errors while running CTest/ { exit }' "$1"
 }
 
 # Fails unless the package that sbuild built is the release's, byte for byte,

@@ -184,7 +184,7 @@ unshare --map-auto --map-root-user true\npassed "the planted line"'
     plant_keeper planted 00000000000000aa
     plant_keeper planted-other 00000000000000bb $'touch "$CI_SCRATCH/../../started"
 until [[ -e $CI_SCRATCH/../../go ]]; do sleep 0.1; done'
-    git commit -qm planted
+    git -c user.name=CI -c user.email=ci@invalid commit -qm planted
     bash .ci/run planted-other >"$BATS_TEST_TMPDIR/other.out" 2>&1 &
     run=$!
     until started=$(compgen -G "${TMPDIR:-/tmp}/tmp.*/work/started"); do

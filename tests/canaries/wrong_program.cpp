@@ -1,8 +1,10 @@
 // The end-to-end checks' planted program: it does a million steps of work,
 // prints another line than hamming's, closes its output as hamming does but
 // ignores every write error, and the signals of a lost reader and of a file
-// size limit, and exits 0.
+// size limit where the system has signals (WASI has none), and exits 0.
+#ifndef __wasi__
 #include <csignal>
+#endif
 #include <cstdio>
 
 int main() {

@@ -68,7 +68,8 @@ sbuild_in_clean_root() {
     mkdir "$scratch/built"
     if ! sbuild --chroot-mode=unshare --chroot="$root_tarball" --dist="$distribution" --no-run-piuparts \
         --no-run-autopkgtest --build-dir="$scratch/built" "$@" "$dsc" >"$scratch/sbuild.out" 2>&1; then
-        log=$(compgen -G "$scratch/built/*_*.build") || {
+        # The log itself, not the link that sbuild makes to it.
+        log=$(compgen -G "$scratch/built/*_*-????-??-??T??:??:??Z.build") || {
             cat "$scratch/sbuild.out" >&2
             fail "sbuild could not build the package in the clean root, and wrote no build log (its output is above)"
         }

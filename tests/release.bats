@@ -1,16 +1,17 @@
 #!/usr/bin/env bats
 # What scripts/release refuses, one case each, tagged refusal: in a clone of
 # the checkout's commit a change is committed, and scripts/release must fail,
-# saying why, and write no package. And uncommitted changes are said and left out: a clone with
-# them makes the bytes of the commit's release files, which RELEASE_DIR holds
-# (made here when it is unset).
+# saying why, and write no package. And uncommitted changes are said and left
+# out: a clone with them makes the bytes of the commit's release files, which
+# RELEASE_DIR holds (made here when it is unset), both made as CI makes them,
+# an Unreleased section of CHANGELOG.md allowed.
 # Usage: bats tests/release.bats (needs what scripts/release needs)
 bats_require_minimum_version 1.5.0
 
 setup_file() {
     if [[ -z ${RELEASE_DIR-} ]]; then
         RELEASE_DIR=$BATS_FILE_TMPDIR/release
-        "$BATS_TEST_DIRNAME/../scripts/release" "$RELEASE_DIR" >/dev/null
+        "$BATS_TEST_DIRNAME/../scripts/release" --unreleased "$RELEASE_DIR" >/dev/null
     fi
     export RELEASE_DIR
 }
@@ -42,10 +43,20 @@ refused_saying() {
 # bats test_tags=refusal
 @test "a debian/changelog day that is not CHANGELOG.md's" {
     local heading day
-    heading=$(grep -m 1 '^## ' CHANGELOG.md)
+    heading=$(grep -m 1 '^## [0-9]' CHANGELOG.md)
     day=$(date -u -d "${heading##* - } + 1 day" +%F)
-    sed -i "0,/^## /s/ - [0-9-]*\$/ - $day/" CHANGELOG.md
+    sed -i "0,/^## [0-9]/s/ - [0-9-]*\$/ - $day/" CHANGELOG.md
     refused_saying "CHANGELOG.md's newest heading is"
+}
+
+# bats test_tags=refusal
+@test "an Unreleased CHANGELOG.md section, where a version is cut" {
+    if grep -qx '## Unreleased' CHANGELOG.md; then
+        sed -i 's/^## Unreleased$/&\n\n- Planted./' CHANGELOG.md
+    else
+        sed -i '0,/^## /s/^## /## Unreleased\n\n- Planted.\n\n&/' CHANGELOG.md
+    fi
+    refused_saying "newest section is '## Unreleased'"
 }
 
 # bats test_tags=refusal
@@ -57,7 +68,7 @@ refused_saying() {
 # bats test_tags=refusal
 @test "a second CHANGELOG.md heading for the version" {
     local heading
-    heading=$(grep -m 1 '^## ' CHANGELOG.md)
+    heading=$(grep -m 1 '^## [0-9]' CHANGELOG.md)
     printf '\n%s - 2001-02-03\n\n- Planted.\n' "${heading% - *}" >>CHANGELOG.md
     refused_saying "headings for version"
 }
@@ -127,7 +138,7 @@ refused_saying() {
     echo "planted" >untracked.txt
     mkdir "$tmp"
     # shellcheck disable=SC2016 # the inner bash expands it
-    TMPDIR=$tmp run -0 bash -c 'umask 077 ; exec scripts/release "$1"' release "$out"
+    TMPDIR=$tmp run -0 bash -c 'umask 077 ; exec scripts/release --unreleased "$1"' release "$out"
     echo "$output"
     [[ $output == *"uncommitted changes"* ]]
     for name in "$RELEASE_DIR"/*.tar.gz "$RELEASE_DIR"/*.dsc "$RELEASE_DIR"/*.tar.xz "$RELEASE_DIR"/hamming_*.deb; do

@@ -101,29 +101,31 @@ hardening_exemptions() {
 
 # Applies a mutant of tests/mutants (file $1 of the current clone, sed
 # expression $2, slip $3), keeping the original file as $4, and fails unless
-# it changes exactly one line.
+# it changes exactly one line, saying where the mutant is ($5).
 apply_mutant() {
-    local file=$1 expression=$2 slip=$3 original=$4 changed
+    local file=$1 expression=$2 slip=$3 original=$4 where=$5 changed
     cp "$file" "$original"
     sed -i -e "$expression" "$file"
     changed=$(diff "$original" "$file" | grep -c '^>' || true)
-    [[ $changed -eq 1 ]] || fail "the mutant '$slip' changes $changed lines of $file, not one"
+    [[ $changed -ne 0 ]] || fail "the mutant '$slip' ($where) changes no line of $file: its expression no" \
+        "longer matches the file, and must follow the change (a rename, say)"
+    [[ $changed -eq 1 ]] || fail "the mutant '$slip' ($where) changes $changed lines of $file, not one"
 }
 
-# Applies a mutant as apply_mutant does, and fails unless it builds with
-# command $4 and makes test command $5 fail; then puts the file back, for
+# Applies a mutant as apply_mutant does (where it is: $6), and fails unless
+# it builds with command $4 and makes test command $5 fail; then puts the file back, for
 # the next build to compile again.
 mutant_killed() {
-    local file=$1 expression=$2 slip=$3 original log
+    local file=$1 expression=$2 slip=$3 where=$6 original log
     original=$(mktemp "$scratch/original.XXXXXX")
     log=$(mktemp "$scratch/mutant.XXXXXX")
-    apply_mutant "$file" "$expression" "$slip" "$original"
+    apply_mutant "$file" "$expression" "$slip" "$original" "$where"
     if ! sh -ec "$4" >"$log" 2>&1; then
         tail -n 20 "$log" >&2
         fail "the mutant '$slip' does not build"
     fi
     if sh -c "$5" >>"$log" 2>&1; then
-        fail "the mutant '$slip' of $file survived: the tests pass with it"
+        fail "the mutant '$slip' ($where) of $file survived: the tests pass with it"
     fi
     echo "killed: $slip"
     cp "$original" "$file"

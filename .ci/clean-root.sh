@@ -39,15 +39,16 @@ in_clean_root() {
 # those that apt takes this machine's release from, with $suite in place of
 # its name (trixie-security for bookworm-security, say).
 debian_sources() {
-    local host targets uri codename component found=""
+    local host targets sorted uri codename component found=""
     host=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
     # shellcheck disable=SC2016 # apt-get's own $(FIELD)
     targets=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(COMPONENT)' 'Identifier: Packages')
+    sorted=$(sort -u <<<"$targets")
     while read -r uri codename component; do
         [[ $codename == "$host" || $codename == "$host"-* ]] || continue
         echo "deb $uri $suite${codename#"$host"} $component"
         found=yes
-    done < <(sort -u <<<"$targets")
+    done <<<"$sorted"
     [[ -n $found ]] || fail "apt has no index of Debian $host (apt-get update makes them)"
 }
 

@@ -23,11 +23,13 @@ setup() {
 }
 
 # Commits the change made, then scripts/release must fail saying $1, and write
-# no package.
+# no package. It runs as CI's release gate runs it, an Unreleased section of
+# CHANGELOG.md allowed, unless release_options says otherwise.
+release_options=(--unreleased)
 refused_saying() {
     local packages
     git -c user.name=CI -c user.email=ci@invalid commit -qam "planted"
-    run -1 scripts/release "$out"
+    run -1 scripts/release "${release_options[@]}" "$out"
     echo "$output"
     [[ $output == *"$1"* ]]
     packages=$(compgen -G "$out/*.deb" || true)
@@ -56,6 +58,7 @@ refused_saying() {
     else
         sed -i '0,/^## /s/^## /## Unreleased\n\n- Planted.\n\n&/' CHANGELOG.md
     fi
+    release_options=()
     refused_saying "newest section is '## Unreleased'"
 }
 
@@ -94,13 +97,15 @@ refused_saying() {
 
 # bats test_tags=refusal
 @test "a Maintainer named with an apostrophe: the suggested signing runs as it reads" {
-    local command
+    local command signer maintainer
     sed -i "s/^Maintainer: .*</Maintainer: Jo O'Brien </" debian/control
     refused_saying "not as debian/control's Maintainer"
     command=${output##*sign it with }
     command=${command%%$'\n'*}
     eval "$command"
-    [[ $(dpkg-parsechangelog -S Maintainer) == "$(sed -n 's/^Maintainer: //p' debian/control)" ]]
+    signer=$(dpkg-parsechangelog -S Maintainer)
+    maintainer=$(sed -n 's/^Maintainer: //p' debian/control)
+    [[ $signer == "$maintainer" ]]
 }
 
 # bats test_tags=refusal
@@ -110,14 +115,14 @@ refused_saying() {
     cp "$RELEASE_DIR"/*.tar.gz "$out/"
     echo "planted" >>README.md
     git -c user.name=CI -c user.email=ci@invalid commit -qam "planted"
-    run -1 scripts/release "$out"
+    run -1 scripts/release --unreleased "$out"
     echo "$output"
     [[ $output == *"already holds a release of"*"remove it, or give another directory"* ]]
     for name in "$out"/*; do
         cmp "$name" "$RELEASE_DIR/${name##*/}"
     done
-    mapfile -t left < <(find "$out" -mindepth 1 -printf '%f\n')
-    [[ ${#left[@]} -eq 1 ]]
+    left=$(find "$out" -mindepth 1 -printf '%f\n')
+    [[ $left == "${name##*/}" ]]
 }
 
 # bats test_tags=refusal
@@ -126,12 +131,12 @@ refused_saying() {
     echo 'int broken(' >>src/main.cpp
     refused_saying "error: expected"
     grep -q "error: expected" "$out"/*.build
-    mapfile -t left < <(find "$out" -mindepth 1 -printf '%f\n')
-    [[ ${#left[@]} -eq 1 && ${left[0]} == *.build ]]
+    left=$(find "$out" -mindepth 1 -printf '%f\n')
+    [[ $left == *.build && $left != *$'\n'* ]]
 }
 
 @test "uncommitted changes: said, and left out, under umask 077 and a TMPDIR with a space" {
-    local name tmp="$BATS_TEST_TMPDIR/tmp dir"
+    local name mode left tmp="$BATS_TEST_TMPDIR/tmp dir"
     echo "- Planted." >>CHANGELOG.md
     echo "planted" >staged.txt
     git add staged.txt
@@ -143,7 +148,9 @@ refused_saying() {
     [[ $output == *"uncommitted changes"* ]]
     for name in "$RELEASE_DIR"/*.tar.gz "$RELEASE_DIR"/*.dsc "$RELEASE_DIR"/*.tar.xz "$RELEASE_DIR"/hamming_*.deb; do
         cmp "$name" "$out/${name##*/}"
-        [[ $(stat -c %a "$out/${name##*/}") == 644 ]]
+        mode=$(stat -c %a "$out/${name##*/}")
+        [[ $mode == 644 ]]
     done
-    [[ -z $(ls -A "$tmp") ]]
+    left=$(find "$tmp" -mindepth 1)
+    [[ -z $left ]]
 }

@@ -28,14 +28,17 @@ root_packages() {
 # made.
 # shellcheck disable=SC2034 # make_root and holds_expected_packages read its options and sources
 keep_root() {
-    local name=$1 sources=() includes=() options expected key lines
+    local name=$1 sources=() includes=() list options expected key lines
     shift
     lines=$(debian_sources)
     mapfile -t sources <<<"$lines"
     if ! unshare --user --map-root-user true 2>"$scratch/unshare.err"; then
         fail "this machine refuses a user namespace ($(<"$scratch/unshare.err")), which a clean root needs; $others"
     fi
-    [[ $# -eq 0 ]] || includes=("--include=$(IFS=,; echo "$*")")
+    if [[ $# -gt 0 ]]; then
+        printf -v list '%s,' "$@"
+        includes=("--include=${list%,}")
+    fi
     options=(--mode=unshare --variant=buildd "${includes[@]}" "$suite")
     if ! mmdebstrap --simulate --verbose "${options[@]}" /dev/null "${sources[@]}" >"$scratch/simulated" 2>&1; then
         tail -n 20 "$scratch/simulated" >&2

@@ -12,12 +12,14 @@
 #                     fails while the line is being written instead of at the end
 #             closed: standard output closed
 #             close:  the close of standard output fails with EIO, injected by strace
+#             close_without_reason: the close fails with no error number, made
+#                     so by the library PRELOAD, preloaded into the program
 #             pipe_ignored: standard output a pipe whose reader has gone, SIGPIPE
 #                     ignored
 #             size_ignored: standard output a file, past a file size limit of
 #                     0 (ulimit -f), SIGXFSZ ignored
 #             (all these must exit 1 with one "hamming: write error" line on
-#             standard error, and the full ones with unbuffered or line-buffered
+#             standard error, with the system's reason where it gives one, and the full ones with unbuffered or line-buffered
 #             output must write in as many calls as that mode makes)
 #             pipe, size: the same with the signals' own action, which must end
 #                     the program, as a shell reports it (128 + the signal's
@@ -205,6 +207,13 @@ elseif(MODE STREQUAL "close")
         fail("was not made to fail its close of standard output (call ${stdout_call})")
     endif()
     set(expected_errors "hamming: write error: Input/output error\n")
+elseif(MODE STREQUAL "close_without_reason")
+    # AddressSanitizer must come first among the libraries, and the preloaded
+    # one comes before it.
+    set(ENV{ASAN_OPTIONS} "verify_asan_link_order=0")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_PRELOAD=${PRELOAD} ${run}
+        OUTPUT_FILE ${SCRATCH}.out ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
+    set(expected_errors "hamming: write error\n")
 else()
     message(FATAL_ERROR "unknown MODE '${MODE}'")
 endif()

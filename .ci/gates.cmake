@@ -1,4 +1,6 @@
-# How .ci/CMakeLists.txt reads a gate's head and declares it to ctest.
+# How .ci/CMakeLists.txt reads a gate's head and declares it to ctest. Most
+# of its length is the heads' rules and the errors that name a wrong one's
+# file and line.
 #   ci_read_head(FILE)   sets head_<field> for each field of the head of gate
 #                        file FILE: the "# <field>: <value>" lines that
 #                        follow its first line, up to the first other line

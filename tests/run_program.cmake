@@ -209,9 +209,12 @@ elseif(MODE STREQUAL "close")
     set(expected_errors "hamming: write error: Input/output error\n")
 elseif(MODE STREQUAL "close_without_reason")
     # AddressSanitizer must come first among the libraries, and the preloaded
-    # one comes before it.
+    # one comes before it. LD_PRELOAD splits at spaces, so it names the
+    # library alone, and the loader finds it on LD_LIBRARY_PATH, which does not.
     set(ENV{ASAN_OPTIONS} "verify_asan_link_order=0")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_PRELOAD=${PRELOAD} ${run}
+    get_filename_component(preload_dir ${PRELOAD} DIRECTORY)
+    get_filename_component(preload_name ${PRELOAD} NAME)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_PRELOAD=${preload_name} LD_LIBRARY_PATH=${preload_dir} ${run}
         OUTPUT_FILE ${SCRATCH}.out ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
     set(expected_errors "hamming: write error\n")
 else()

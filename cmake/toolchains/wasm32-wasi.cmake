@@ -4,9 +4,9 @@
 # (wasi-run).
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
-# CMake before 3.27 has no platform file for WASI: the project's, which says
-# only what this build needs of it.
+# What this build needs of the platform, whichever CMake (Platform/WASI.cmake).
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/../platforms)
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/../platforms/Platform/WASI.cmake)
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER clang++)

@@ -58,8 +58,9 @@ keep_root() {
 
 # Makes the clean root of keep_root's options in entry directory $1.
 make_root() {
-    if ! mmdebstrap --quiet "${options[@]}" "$1/root.tar" "${sources[@]}"; then
-        fail "mmdebstrap could not make the clean root of Debian $suite from ${sources[*]}; $others"
+    if ! mmdebstrap --verbose "${options[@]}" "$1/root.tar" "${sources[@]}" >"$scratch/mmdebstrap.log" 2>&1; then
+        grep -E '^(E|W): |^Err:' "$scratch/mmdebstrap.log" >&2 || tail -n 30 "$scratch/mmdebstrap.log" >&2
+        fail "mmdebstrap could not make the clean root of Debian $suite from ${sources[*]} (its errors are above); $others"
     fi
     root_packages "$1/root.tar" >"$1/packages"
 }

@@ -56,8 +56,9 @@ keep_entry() {
         how="made now"
         [[ ! -e $entry ]] || how="made anew, as the one kept was not what was made"
         made=$(mktemp -d "$entry.new.XXXXXX")
-        # In the background, so that errexit holds in it, as in no condition.
-        "$make" "$made" &
+        # In the background, so that errexit holds in it, as in no condition;
+        # without the lock, which is the run's, not the making's.
+        "$make" "$made" {lock}>&- &
         wait "$!" || fail "could not make ${entry##*/} (above)"
         # shellcheck disable=SC2310 # a failed check is the answer sought
         "$prove" "$made" || fail "${entry##*/} as made now is not what its name promises"

@@ -56,29 +56,9 @@ keep_root() {
     keep_entry "$root_entry" make_root holds_expected_packages
 }
 
-# Runs command $@ with no descriptor open but the standard three and the
-# gate's lock (7). mmdebstrap hands apt's hooks a descriptor of its own by
-# number, the first free one, in a command for sh, and Debian 13's sh (dash)
-# takes only one digit: with the descriptors that a gate inherits, it is
-# past 9, and the hook fails ("cat >&12 returned an error code (2)").
-with_standard_descriptors() {
-    (
-        local path fd
-        for path in /proc/self/fd/*; do
-            fd=${path##*/}
-            case $fd in
-            0 | 1 | 2 | 7) ;;
-            *) exec {fd}>&- ;;
-            esac
-        done
-        exec "$@"
-    )
-}
-
 # Makes the clean root of keep_root's options in entry directory $1.
 make_root() {
-    # shellcheck disable=SC2310 # its status is mmdebstrap's, which it execs
-    if ! with_standard_descriptors mmdebstrap --verbose "${options[@]}" "$1/root.tar" "${sources[@]}" >"$scratch/mmdebstrap.log" 2>&1; then
+    if ! mmdebstrap --verbose "${options[@]}" "$1/root.tar" "${sources[@]}" >"$scratch/mmdebstrap.log" 2>&1; then
         grep -E '^(E|W): |^Err:' "$scratch/mmdebstrap.log" >&2 || tail -n 30 "$scratch/mmdebstrap.log" >&2
         fail "mmdebstrap could not make the clean root of Debian $suite from ${sources[*]} (its errors are above); $others"
     fi

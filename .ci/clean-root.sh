@@ -12,18 +12,22 @@ source .ci/lib.sh
 # root_tarball. The tools map the user's subordinate IDs, from /etc/subuid and
 # /etc/subgid, into their namespaces; root has none there, so for root the
 # gate runs again in a mount namespace of its own whose /etc is a copy of the
-# machine's with a range for root in both files: the machine's files stay as
-# they are, and no rewrite of them (useradd replaces them by a rename) reaches
-# the gate. sbuild unpacks its chroot in the gate's scratch directory, so that
-# a build that is killed leaves it there, to be removed with the gate's.
+# machine's with a range for root first in both files, as unshare's
+# --map-auto takes the first line for root, whoever's it is (it reads a name
+# as the number 0, root's ID): the machine's files stay as they are, and no
+# rewrite of them (useradd replaces them by a rename) reaches the gate.
+# sbuild unpacks its chroot in the gate's scratch directory, so that a build
+# that is killed leaves it there, to be removed with the gate's.
 in_clean_root() {
-    local uid
+    local uid ids
     uid=$(id -u)
     if [[ $uid -eq 0 && -z ${CI_GATE_ETC-} ]]; then
         export CI_GATE_ETC=$scratch/etc
         cp -a /etc "$CI_GATE_ETC"
-        echo "root:1879048192:65536" >>"$CI_GATE_ETC/subuid"
-        echo "root:1879048192:65536" >>"$CI_GATE_ETC/subgid"
+        for ids in subuid subgid; do
+            echo "root:1879048192:65536" >"$CI_GATE_ETC/$ids"
+            [[ ! -e /etc/$ids ]] || cat "/etc/$ids" >>"$CI_GATE_ETC/$ids"
+        done
         # shellcheck disable=SC2016 # the inner sh expands it
         exec unshare --mount --propagation private -- sh -ec '
             mount --bind "$CI_GATE_ETC" /etc

@@ -155,6 +155,23 @@ unshare --map-auto --map-root-user true\npassed "the planted line"'
     [[ $status -eq 0 ]]
 }
 
+@test "a clean-root gate as root, on a machine whose /etc/subuid holds another user's range first, as useradd leaves it" {
+    local uid ids
+    uid=$(id -u)
+    [[ $uid -eq 0 ]] || skip "only root's subordinate IDs are the gates' own; a user's are the machine's"
+    plant planted $'source .ci/clean-root.sh\nin_clean_root\nunshare --map-auto --map-root-user true\npassed "the planted line"'
+    cp -a /etc "$BATS_TEST_TMPDIR/etc"
+    for ids in subuid subgid; do
+        echo "alice:100000:65536" >"$BATS_TEST_TMPDIR/etc/$ids"
+        [[ ! -e /etc/$ids ]] || cat "/etc/$ids" >>"$BATS_TEST_TMPDIR/etc/$ids"
+    done
+    # shellcheck disable=SC2016 # the inner sh expands it
+    run -0 unshare --mount --propagation private -- sh -ec 'mount --bind "$1" /etc; exec bash .ci/run planted' \
+        sh "$BATS_TEST_TMPDIR/etc"
+    echo "$output"
+    [[ $output == *"Every gate passed"* ]]
+}
+
 @test "a kept entry is used only while it is what was made, and else made anew, saying so" {
     local entry=$XDG_CACHE_HOME/hamming-ci/thing/planted-0123456789abcdef
     plant_keeper planted 0123456789abcdef

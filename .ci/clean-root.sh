@@ -8,35 +8,22 @@
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
 
-# The gate calls this first, with its arguments: it sets suite and
-# root_tarball. The tools map the user's subordinate IDs, from /etc/subuid and
-# /etc/subgid, into their namespaces; root has none there, so for root the
-# gate runs again in a mount namespace of its own whose /etc is a copy of the
-# machine's with a range for root first in both files, as unshare's
-# --map-auto takes the first line for root, whoever's it is (it reads a name
-# as the number 0, root's ID): the machine's files stay as they are, and no
-# rewrite of them (useradd replaces them by a rename) reaches the gate.
+# The gate calls this first: it sets suite, the gate's Debian release, and
+# root_tarball, the root gate's clean root of it. The tools map the
+# subordinate IDs that /etc/subuid and /etc/subgid give root, who the gates
+# run as, into their namespaces; .ci/run gives root a range of its own there.
 # sbuild unpacks its chroot in the gate's scratch directory, so that a build
 # that is killed leaves it there, to be removed with the gate's.
 in_clean_root() {
-    local uid ids
-    uid=$(id -u)
-    if [[ $uid -eq 0 && -z ${CI_GATE_ETC-} ]]; then
-        export CI_GATE_ETC=$scratch/etc
-        cp -a /etc "$CI_GATE_ETC"
-        for ids in subuid subgid; do
-            echo "root:1879048192:65536" >"$CI_GATE_ETC/$ids"
-            [[ ! -e /etc/$ids ]] || cat "/etc/$ids" >>"$CI_GATE_ETC/$ids"
-        done
-        # shellcheck disable=SC2016 # the inner sh expands it
-        exec unshare --mount --propagation private -- sh -ec '
-            mount --bind "$CI_GATE_ETC" /etc
-            exec bash "$0" "$@"' "$0" "$@"
+    if ! unshare --map-auto --map-root-user true 2>"$scratch/unshare.err"; then
+        fail "a clean root needs a user namespace with subordinate IDs, which this run cannot make" \
+            "($(<"$scratch/unshare.err")): /etc/subuid and /etc/subgid give none to the user who runs it;" \
+            "the gates that do not build in a clean root run without them: bash .ci/run GATE..."
     fi
     # shellcheck disable=SC2016 # perl's own variable
     printf '$unshare_tmpdir_template = "%s/tmp.sbuild.XXXXXXXXXX";\n1;\n' "$TMPDIR" >"$HOME/.sbuildrc"
-    suite=$(debian_suite)
-    root_tarball=$CI_IN/root/$suite.tar
+    suite=$CI_DEBIAN
+    root_tarball=$CI_IN/root/$suite-$(dpkg --print-architecture).tar
 }
 
 # Prints the archives of Debian $suite as sources.list lines, one a suite:

@@ -1,19 +1,17 @@
-# How .ci/CMakeLists.txt reads a gate's head and declares it to ctest. Most
-# of its length is the heads' rules and the errors that name a wrong one's
-# file and line.
+# How .ci/CMakeLists.txt reads a gate's head and declares the gate as a
+# ctest test, whose properties are the gate's facts. Most of its length is
+# the heads' rules and the errors that name a wrong one's file and line.
 #   ci_read_head(FILE)   sets head_<field> for each field of the head of gate
 #                        file FILE: the "# <field>: <value>" lines that
 #                        follow its first line, up to the first other line
-#   ci_gate(NAME FILE CHECKS NEEDS PACKAGES CPUS SECONDS SHOWS [DEBIAN d]
-#           [INSIDE gate] [ARGS arg...])
-#                        declares the gate NAME, which runs
-#                        bash .ci/gate NAME ... FILE ARG... in the checkout,
-#                        for Debian release d (this machine's by default),
-#                        inside the clean root that gate INSIDE made
+#   ci_gate(NAME FILE CHECKS NEEDS PACKAGES CPUS SECONDS SHOWS [ARGS arg...])
+#                        declares the gate NAME, which runs bash FILE ARG...
+#                        in a clone of the tested commit
 set(ci_head_fields checks needs packages cpus seconds shows debian)
 
 function(ci_read_head file)
     foreach(field IN LISTS ci_head_fields)
+        set(head_${field} "")
         set(head_${field} "" PARENT_SCOPE)
     endforeach()
     # A line a list element, its semicolons kept as they are.
@@ -37,21 +35,34 @@ function(ci_read_head file)
             message(FATAL_ERROR "${file}:${number}: the head's field '${field}:' is there twice")
         endif()
         set(seen_${field} TRUE)
+        set(head_${field} "${CMAKE_MATCH_2}")
         set(head_${field} "${CMAKE_MATCH_2}" PARENT_SCOPE)
     endforeach()
-    if(head_debian AND NOT head_debian MATCHES "^(each|inside)$")
-        message(FATAL_ERROR "${file}: the head says 'debian: ${head_debian}', where it is each or inside")
+    if(head_debian AND NOT head_debian STREQUAL "each")
+        message(FATAL_ERROR "${file}: the head says 'debian: ${head_debian}', where it is each")
     endif()
 endfunction()
 
-# A gate that others need is a fixture of its name, and ctest starts it
-# before the gates of the most work (SECONDS times CPUS, its COST), so that
-# the critical path starts first. CI_TIMEOUT is only a backstop, far beyond
-# any gate's length on a loaded machine: a gate that hangs is ended by it.
-# A gate of another Debian release than this machine's reads, in place of
-# the work of a gate that is declared for each release, that release's.
+# Each gate runs as root of a PID namespace of its own, with a /proc and a
+# /tmp of its own (its scratch directory's): when its first process ends,
+# every process it started ends with it, and what it mounted goes. .ci/run
+# runs ctest as root of the run's own namespace, where this takes no
+# privilege.
+set(ci_contained unshare --pid --fork --kill-child --mount-proc --
+    sh -ec "mount --bind \"\$0\" /tmp\nexec \"\$@\"")
+
+# A gate is three tests: NAME itself, and its scratch directory's setup and
+# cleanup (.ci/scratch), fixture scratch:NAME. A gate that others need is
+# the fixture gate:NAME too, and ctest starts it before the gates of the most
+# work (SECONDS times CPUS, its COST), so that the critical path starts
+# first. It passes when its last line is "NAME passed: ..." showing SHOWS,
+# which .ci/lib.sh's passed() prints, and which a gate that exits non-zero
+# cannot end with (lib.sh's EXIT trap says so last). CI_TIMEOUT is only a
+# backstop, far beyond any gate's length on a loaded machine: a gate that
+# hangs is ended by it. Its labels are "gate" and its Debian packages, which
+# .ci/run --packages reads.
 function(ci_gate name file checks needs packages cpus seconds shows)
-    cmake_parse_arguments(PARSE_ARGV 8 gate "" "DEBIAN;INSIDE" "ARGS")
+    cmake_parse_arguments(PARSE_ARGV 8 gate "" "" "ARGS")
     foreach(field cpus seconds shows checks)
         if("${${field}}" STREQUAL "")
             message(FATAL_ERROR "${file}: the head of gate ${name} has no '${field}:' line")
@@ -65,30 +76,13 @@ function(ci_gate name file checks needs packages cpus seconds shows)
         set(cpus ${CI_CPUS})
     endif()
     math(EXPR cost "${seconds} * ${cpus}")
-    if(NOT gate_DEBIAN)
-        set(gate_DEBIAN ${host_debian})
-    endif()
     separate_arguments(needs UNIX_COMMAND "${needs}")
-    set(fixtures "")
-    set(inputs "")
+    set(fixtures scratch:${name})
     foreach(need IN LISTS needs)
-        get_property(each GLOBAL PROPERTY ci_each_${need})
-        if(each AND NOT gate_DEBIAN STREQUAL host_debian)
-            list(APPEND fixtures ${gate_DEBIAN}-${need})
-            list(APPEND inputs ${need}=${gate_DEBIAN}-${need})
-        else()
-            list(APPEND fixtures ${need})
-            list(APPEND inputs ${need})
-        endif()
+        list(APPEND fixtures gate:${need})
     endforeach()
-    if(gate_INSIDE)
-        list(APPEND fixtures ${gate_INSIDE})
-        list(APPEND inputs ${gate_INSIDE})
-    endif()
-    list(JOIN inputs "," inputs)
-    if(inputs STREQUAL "")
-        set(inputs -)
-    endif()
+    set_property(GLOBAL APPEND PROPERTY ci_needed ${needs})
+    set_property(GLOBAL PROPERTY ci_needs_${name} ${needs})
     # An empty argument is "-", as the gates read it.
     set(args "")
     foreach(arg IN LISTS gate_ARGS)
@@ -98,57 +92,33 @@ function(ci_gate name file checks needs packages cpus seconds shows)
         endif()
         list(APPEND args "${arg}")
     endforeach()
-    add_test(NAME ${name} WORKING_DIRECTORY ${checkout}
-             COMMAND bash .ci/gate ${name} ${cpus} ${inputs} "${shows}" ${file} ${args})
-    set_tests_properties(${name} PROPERTIES COST ${cost} PROCESSORS ${cpus} TIMEOUT ${CI_TIMEOUT}
-                         FIXTURES_REQUIRED "${fixtures}"
-                         ENVIRONMENT "CI_DEBIAN=${gate_DEBIAN};CI_INSIDE=${gate_INSIDE}")
-    set_property(GLOBAL APPEND PROPERTY ci_needed ${fixtures})
-    string(REGEX REPLACE "[ \t]+" " " packages "${packages}")
-    string(STRIP "${packages}" packages)
-    # Inside a clean root, the packages are that root's (its tools gate's),
-    # which mmdebstrap installs by name.
-    if(gate_INSIDE AND packages MATCHES "debian/control")
-        message(FATAL_ERROR "${file}: gate ${name} runs inside a clean root of tools, where its packages "
-                            "are installed by name: not debian/control")
-    elseif(gate_INSIDE)
-        separate_arguments(package_list UNIX_COMMAND "${packages}")
-        set_property(GLOBAL APPEND PROPERTY ci_packages_${gate_DEBIAN} ${package_list})
-        set(packages "")
-    endif()
-    list(JOIN fixtures " " fixtures)
-    file(APPEND ${gate_list} "${name}\t${checks}\t${packages}\t${fixtures}\n")
-endfunction()
+    string(REGEX REPLACE "[ \t]+" ";" packages "${packages}")
+    list(REMOVE_ITEM packages "")
+    set_property(GLOBAL PROPERTY ci_packages_${name} ${packages})
 
-# Declares gate NAME (as ci_gate does) for this machine's Debian release, and
-# where DEBIAN is each or inside, for each newer one of ci_debians, as
-# <release>-NAME: on this machine with that release's work (each), or inside
-# that release's clean root of tools, its packages installed there (inside).
-function(ci_gate_each name file checks needs packages cpus seconds shows debian)
-    # The gate's arguments, an empty one as "-", which passing them on would drop.
-    set(args "")
-    if(ARGC GREATER 9)
-        math(EXPR last "${ARGC} - 1")
-        foreach(index RANGE 9 ${last})
-            if("${ARGV${index}}" STREQUAL "")
-                list(APPEND args -)
-            else()
-                list(APPEND args "${ARGV${index}}")
-            endif()
-        endforeach()
-    endif()
-    ci_gate(${name} ${file} "${checks}" "${needs}" "${packages}" ${cpus} ${seconds} "${shows}" ARGS ${args})
-    if(NOT debian)
-        return()
-    endif()
-    foreach(release IN LISTS newer_debians)
-        set(inside "")
-        if(debian STREQUAL "inside")
-            set(inside ${release}-tools)
-        endif()
-        ci_gate(${release}-${name} ${file} "Debian ${release}: ${checks}" "${needs}" "${packages}" ${cpus}
-                ${seconds} "${shows}" DEBIAN ${release} INSIDE "${inside}" ARGS ${args})
-    endforeach()
+    # The texts as list elements of the properties, their semicolons kept.
+    string(REPLACE ";" "\\;" checks "${checks}")
+    string(REPLACE ";" "\\;" shows "${shows}")
+    set(scratch ${CI_WORK}/scratch/${name})
+    set(home ${scratch}/home)
+    set(environment CI_GATE=${name} CI_GATE_CPUS=${cpus} CI_SCRATCH=${scratch} CI_IN=${scratch}/in
+        CI_OUT=${CI_OUT_DIR}/${name} CI_CACHE=${CI_CACHE} CI_DEBIAN=${host_debian} "CI_CHECKS=${checks}"
+        "CI_SHOWS=${shows}" HOME=${home} TMPDIR=${scratch}/tmp XDG_RUNTIME_DIR=${scratch}/run
+        XDG_CONFIG_HOME=${home}/.config XDG_CACHE_HOME=${home}/.cache XDG_DATA_HOME=${home}/.local/share
+        XDG_STATE_HOME=${home}/.local/state CMAKE_BUILD_PARALLEL_LEVEL=${cpus} CTEST_PARALLEL_LEVEL=${cpus}
+        CCACHE_STATSLOG=${CI_WORK}/ccache.log)
+    add_test(NAME ${name} WORKING_DIRECTORY ${scratch}/commit COMMAND ${ci_contained} ${scratch}/tmp bash ${file}
+             ${args})
+    set_tests_properties(${name} PROPERTIES COST ${cost} PROCESSORS ${cpus} TIMEOUT ${CI_TIMEOUT}
+                         FIXTURES_REQUIRED "${fixtures}" LABELS "gate;${packages}" ENVIRONMENT "${environment}"
+                         PASS_REGULAR_EXPRESSION "(^|\n)${name} passed: [^\n]*${shows}[^\n]*\n$")
+    add_test(NAME setup:${name} WORKING_DIRECTORY ${checkout} COMMAND bash .ci/scratch make ${name} ${needs})
+    add_test(NAME cleanup:${name} WORKING_DIRECTORY ${checkout} COMMAND bash .ci/scratch remove ${name})
+    list(TRANSFORM needs PREPEND gate:)
+    set_tests_properties(setup:${name} PROPERTIES FIXTURES_SETUP scratch:${name} FIXTURES_REQUIRED "${needs}"
+                         ENVIRONMENT "CI_WORK=${CI_WORK};CI_OUT_DIR=${CI_OUT_DIR}")
+    set_tests_properties(cleanup:${name} PROPERTIES FIXTURES_CLEANUP scratch:${name}
+                         ENVIRONMENT "CI_WORK=${CI_WORK};CI_OUT_DIR=${CI_OUT_DIR}")
 endfunction()
 
 # The gates that others need are fixtures, and start first.
@@ -161,6 +131,6 @@ function(ci_declare_fixtures)
         endif()
         get_test_property(${name} COST cost)
         math(EXPR cost "${cost} + 1000")
-        set_tests_properties(${name} PROPERTIES FIXTURES_SETUP ${name} COST ${cost})
+        set_tests_properties(${name} PROPERTIES FIXTURES_SETUP gate:${name} COST ${cost})
     endforeach()
 endfunction()

@@ -1,16 +1,26 @@
 # shellcheck shell=bash
 # What every gate shares; .ci/builds.sh adds what the gates that build and
 # test share, and .ci/clean-root.sh what the gates of Debian's pipeline do.
-# .ci/gate runs each gate file in a clone of the tested commit, with CI_GATE
+# ctest runs each gate file in a clone of the tested commit, with CI_GATE
 # its name, CI_GATE_CPUS its processors, CI_SCRATCH its scratch directory,
 # CI_IN the work of the gates it needs, CI_OUT its own, and CI_CACHE the
-# user's cache of what cannot change. A failing command ends the gate, and
-# the ERR trap names it.
+# user's cache of what cannot change (.ci/gates.cmake). A failing command
+# ends the gate, and the ERR trap names it; a gate that ends otherwise than
+# with status 0 says so last, so that its last line is no passed line.
 set -Eeuo pipefail
 shopt -s inherit_errexit
 : "${CI_GATE:?run the gates with bash .ci/run}" "${CI_SCRATCH:?}" "${CI_IN:?}" "${CI_OUT:?}"
 trap 'echo "gate $CI_GATE: this command failed (status $?, line $LINENO): $BASH_COMMAND" >&2' ERR
+# shellcheck disable=SC2154 # status is the trap's own
+trap 'status=$?; [[ $status -eq 0 ]] || echo "gate $CI_GATE: exited with $status" >&2' EXIT
 scratch=$CI_SCRATCH
+# The standard descriptors alone, not what ctest leaves open: mmdebstrap,
+# for one, hands apt's hooks a descriptor by number, the first free one, in
+# a command for dash, which takes one digit.
+for descriptor in /proc/self/fd/*; do
+    descriptor=${descriptor##*/}
+    [[ $descriptor -le 2 || ! -e /proc/self/fd/$descriptor ]] || exec {descriptor}>&-
+done
 
 # Ends the gate, or the subshell it is called in, with its message, which
 # tests/ci-run.bats shows.
@@ -19,18 +29,10 @@ fail() {
     exit 1
 }
 
-# The gate's last line, which .ci/gate holds to what the gate must show.
+# The gate's last line, which ctest holds to what the gate's head says it
+# shows.
 passed() {
     echo "$CI_GATE passed: $*"
-}
-
-# Prints the gate's Debian release by its codename (bookworm, trixie): its
-# CI_DEBIAN, or this machine's.
-debian_suite() {
-    local suite=${CI_DEBIAN-}
-    [[ -n $suite ]] || suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
-    [[ -n $suite ]] || fail "/etc/os-release names no VERSION_CODENAME, this machine's Debian release"
-    echo "$suite"
 }
 
 # Prints the path of the one file of the release gate's whose name matches $1.

@@ -1,19 +1,20 @@
 # shellcheck shell=bash
 # The Debian packages of a run of .ci/run: its own, and those of the gates it
-# runs, as their heads declare them (the third field of gates.tsv), with
+# runs, as ctest knows them (a gate's labels but "gate"), with
 # "debian/control" standing for the package's build dependencies, which
 # dpkg-checkbuilddeps and apt-get build-dep read from it themselves.
 set -Eeuo pipefail
 shopt -s inherit_errexit
 
-# What the run itself needs: cmake and ctest, jq for ctest's JSON, dpkg-dev
-# to check the packages, git; procps and psmisc for the runners.
-run_packages=(cmake jq dpkg-dev git procps psmisc)
+# What the run itself needs: cmake and ctest, jq for ctest's JSON, xmlstarlet
+# for its JUnit, dpkg-dev to check the packages, git, util-linux's unshare
+# and setpriv for the run's namespaces, and procps's pkill to end them.
+run_packages=(cmake jq xmlstarlet dpkg-dev git util-linux procps)
 
 # Fails unless the run's own tools are here; with CI=true, installs them.
 run_packages_installed() {
     local tool missing=""
-    for tool in cmake jq dpkg-checkbuilddeps git pkill fuser; do
+    for tool in cmake jq xmlstarlet dpkg-checkbuilddeps git unshare setpriv pkill; do
         command -v "$tool" >/dev/null || missing=yes
     done
     [[ -n $missing ]] || return 0
@@ -22,27 +23,31 @@ run_packages_installed() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y "${run_packages[@]}" >/dev/null
 }
 
-# Sets list, the packages of the gates $1 (of gates.tsv $2) and the run's own
-# as apt-get satisfy takes them; build_depends, yes where a gate needs the
-# build dependencies; and install, the command that installs them all, as
-# root.
+# Prints, a line each, the packages of the run and of the gates that ctest
+# would run with options $@.
 gate_packages() {
-    local packages
-    packages=$({
-        printf '%s\n' "${run_packages[@]}"
-        awk -F '\t' -v gates=" $1 " 'index(gates, " " $1 " ") { print $3 }' "$2" | tr ' ' '\n'
-    } | awk 'NF && !seen[$0]++')
-    build_depends="" install_build_depends=""
-    if grep -qx debian/control <<<"$packages"; then
+    local labels
+    labels=$(ctest --show-only=json-v1 "$@" |
+        jq -r '.tests[].properties[]? | select(.name == "LABELS") | .value[] | select(. != "gate")')
+    printf '%s\n' "${run_packages[@]}" "$labels" | awk 'NF && !seen[$0]++'
+}
+
+# Sets list, packages $1 (a line each) as apt-get satisfy takes them;
+# build_depends, yes where they hold debian/control; and install, the
+# command that installs them all, as root.
+install_command() {
+    local install_build_depends=""
+    build_depends=""
+    if grep -qx debian/control <<<"$1"; then
         build_depends=yes install_build_depends=' && apt-get build-dep -y ./'
     fi
-    list=$(grep -vx debian/control <<<"$packages" | paste -sd ',' | sed 's/,/, /g')
+    list=$(grep -vx debian/control <<<"$1" | paste -sd ',' | sed 's/,/, /g')
     install="sh -c 'apt-get update && apt-get satisfy -y \"$list\"$install_build_depends'"
 }
 
-# Fails, naming them, unless the packages of gate_packages are installed, the
-# build dependencies as source tree $1 declares them; with CI=true, as root,
-# installs them.
+# Fails, naming them, unless the packages of install_command are installed,
+# the build dependencies as source tree $1 declares them; with CI=true, as
+# root, installs them.
 gate_packages_installed() {
     local unmet="" uid
     unmet=$(dpkg-checkbuilddeps -d "$list" /dev/null 2>&1) || unmet=${unmet#*: error: }

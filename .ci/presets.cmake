@@ -4,9 +4,9 @@
 # the controls that show its checkers report, the emulator that every test
 # of a cross build runs through, the protections hardening-check need not
 # find, its length where it is not the preset gate's, and "debian": "each"
-# for a gate of each Debian release, inside its clean root of tools); and
-# for the cross preset, one for every build of cmake/linux-targets.txt, with
-# its row's Debian release.
+# for a gate of each Debian release); and for the cross preset, one for
+# every build of cmake/linux-targets.txt of this machine's Debian release or
+# an older one.
 
 # Sets OUT to field FIELD of preset JSON PRESET's vendor field: a string, an
 # array as a list, or empty where it is not there.
@@ -26,9 +26,8 @@ function(vendor_field preset field out)
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-# The gates of each build of the table: a clang build links the GoogleTest
-# that its row's gcc build made, and a row of a release newer than this
-# machine's builds inside that release's clean root of tools.
+# The gates of each build of the table; a row of a release newer than this
+# machine's is a build of that release's gate instead.
 function(ci_linux_target_gates controls seconds)
     hamming_linux_builds(builds)
     foreach(build IN LISTS builds)
@@ -36,26 +35,19 @@ function(ci_linux_target_gates controls seconds)
         if(NOT target_debian IN_LIST ci_debians)
             message(FATAL_ERROR "${hamming_linux_table}: the row of ${target_architecture} names the Debian "
                                 "release '${target_debian}', which is none of ${ci_debians}")
+        elseif(target_debian IN_LIST newer_debians)
+            set_property(GLOBAL APPEND PROPERTY ci_builds_${target_debian} ${build})
+            continue()
         endif()
         set(packages "${target_package} qemu-user")
         set(compiler GNU)
-        set(needs "")
         if(target_compiler STREQUAL "clang")
             set(packages "${packages} clang")
             set(compiler Clang)
-            if(${target_architecture}-gcc IN_LIST builds)
-                set(needs ${target_architecture}-gcc)
-            endif()
         endif()
-        set(release "")
-        set(inside "")
-        if(target_debian IN_LIST newer_debians)
-            set(release ${target_debian})
-            set(inside ${target_debian}-tools)
-        endif()
-        ci_gate(${build} .ci/preset "${target_triplet} with ${target_compiler} under ${target_qemu}" "${needs}"
-                "${head_packages} ${packages}" ${head_cpus} ${seconds} "${head_shows}" DEBIAN "${release}"
-                INSIDE "${inside}" ARGS cross ${compiler} ${target_qemu} "${controls}" "")
+        ci_gate(${build} .ci/preset "${target_triplet} with ${target_compiler} under ${target_qemu}" ""
+                "${head_packages} ${packages}" ${head_cpus} ${seconds} "${head_shows}"
+                ARGS cross ${compiler} ${target_qemu} "${controls}" "")
     endforeach()
 endfunction()
 
@@ -88,10 +80,9 @@ foreach(index RANGE ${last})
     if(NOT emulator)
         set(packages "${packages} devscripts")
     endif()
-    # A preset's gate of each release runs inside its clean root of tools.
+    ci_gate(${name} .ci/preset "${about}" "" "${head_packages} ${packages}" ${head_cpus} ${seconds} "${head_shows}"
+            ARGS ${name} "${compiler}" "${emulator}" "${controls}" "${exempt}")
     if(debian)
-        set(debian inside)
+        set_property(GLOBAL APPEND PROPERTY ci_each ${name})
     endif()
-    ci_gate_each(${name} .ci/preset "${about}" "" "${head_packages} ${packages}" ${head_cpus} ${seconds}
-                 "${head_shows}" "${debian}" ${name} "${compiler}" "${emulator}" "${controls}" "${exempt}")
 endforeach()

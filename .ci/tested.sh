@@ -1,8 +1,48 @@
 # shellcheck shell=bash
-# What a run of .ci/run tests, and the gates' project configured from it, in
-# the run's scratch directory.
+# What a run of .ci/run tests, and where: the run's scratch space, the
+# commit it tests, and the gates' project configured from it.
 set -Eeuo pipefail
 shopt -s inherit_errexit
+
+# Removes directory $1, as its owner or, for what the clean-root tools left
+# there of the user's subordinate IDs, as root of a user namespace that maps
+# them.
+remove_tree() {
+    rm -rf "$1" 2>/dev/null || unshare --map-auto --map-root-user rm -rf "$1"
+}
+
+# Sets work, the run's scratch space, a directory of /var/tmp (on disk,
+# where /tmp may be memory, and passable for the processes of other IDs that
+# the clean-root tools run), which holds a lock that the run holds while it
+# runs, and which the user's cache $1 links to, in runs/; removes what the
+# runs of that cache that were killed left, which none holds (but what
+# --keep kept).
+start_run() {
+    local link old lock
+    mkdir -p "$1/runs"
+    exec {lock}>"$1/runs.lock"
+    flock "$lock"
+    for link in "$1"/runs/*; do
+        [[ -L $link ]] || continue
+        old=$(readlink "$link")
+        if [[ ! -e $old ]]; then
+            rm "$link"
+        elif [[ -e $old/kept ]]; then
+            continue
+        elif flock -n "$old/lock" true; then
+            echo "Removing what a run that was killed left: $old" >&2
+            # shellcheck disable=SC2310 # what cannot be removed is said, and the run goes on
+            remove_tree "$old" || echo ".ci/run: could not remove $old (above); remove it by hand" >&2
+            rm -f "$link"
+        fi
+    done
+    work=$(mktemp -d /var/tmp/hamming-ci.XXXXXX)
+    exec {run_lock}>"$work/lock"
+    flock "$run_lock"
+    ln -s "$work" "$1/runs/${work##*/}"
+    exec {lock}>&-
+    chmod 711 "$work"
+}
 
 # Clones what the gates test into $1/source: HEAD, or, unless $2 is set, the
 # working tree as a commit made beside it; sets tested, which says which, and
@@ -19,16 +59,22 @@ clone_tested() {
         tested="the working tree of ${tested#commit }, uncommitted changes included, as commit ${commit:0:12}"
     fi
     untracked=$(git ls-files --others --exclude-standard | paste -sd ' ')
-    git clone -q --shared --no-checkout . "$1/source"
+    # Its own objects, not the checkout's: the checkout may be under /tmp, of
+    # which each gate has its own.
+    git clone -q --no-checkout . "$1/source"
     git -C "$1/source" checkout -q -B ci "$commit"
     [[ -n $3 ]] || echo "Testing $tested${untracked:+; untracked, and not tested: $untracked}"
 }
 
-# Configures the gates' project of $1/source in $1/ci for $2 processors and
-# a timeout of $3 seconds a gate.
+# Configures the gates' project of $work/source in $work/ci with options
+# -D$1...
 configure_gates() {
-    if ! cmake -S "$1/source/.ci" -B "$1/ci" -DCI_CPUS="$2" -DCI_TIMEOUT="$3" >"$1/configure.log" 2>&1; then
-        cat "$1/configure.log" >&2
+    local option options=()
+    for option; do
+        options+=("-D$option")
+    done
+    if ! cmake -S "$work/source/.ci" -B "$work/ci" "${options[@]}" >"$work/configure.log" 2>&1; then
+        cat "$work/configure.log" >&2
         fail "the gates' project in .ci/ does not configure"
     fi
 }

@@ -1,11 +1,16 @@
 #!/usr/bin/env bats
-# What .ci/run makes of its gates' verdicts, one case each: in a clone of the
+# What .ci/run makes of its gates, one case each: in a clone of the
 # checkout, planted gates are added beside the real ones, and a run of one of
 # them must exit 0 only when that gate exits 0 with its last line showing what
 # its head says; otherwise it must exit non-zero, name the gate with its own
-# last message first, and never show it as passed. And what the gates rely on
-# of bash, once, here: .ci/lib.sh's errexit, pipefail and inherit_errexit, and
-# fail() ending the subshell it is called in.
+# first message, and never show it as passed. A gate's processes and its
+# /tmp end with it, a run's with the run, however it ends, and nothing of a
+# run is left behind that the next run does not remove. And what the gates
+# rely on of bash, once, here: .ci/lib.sh's errexit, pipefail and
+# inherit_errexit, and fail() ending the subshell it is called in. Each case
+# looks at its own processes and files alone, named by PLANTED, its own
+# directory, which its planted gates get from the run's environment (in
+# /var/tmp: a gate's /tmp is its own).
 # Usage: bats tests/ci-run.bats (needs what bash .ci/run --packages prints
 # for no gate)
 bats_require_minimum_version 1.5.0
@@ -13,16 +18,13 @@ bats_require_minimum_version 1.5.0
 setup() {
     git clone -q "$BATS_TEST_DIRNAME/.." "$BATS_TEST_TMPDIR/clone"
     cd "$BATS_TEST_TMPDIR/clone" || return
+    PLANTED=$(mktemp -d /var/tmp/planted.XXXXXX)
     # The runs' kept caches are the case's own.
-    export XDG_CACHE_HOME=$BATS_TEST_TMPDIR/cache
+    export PLANTED XDG_CACHE_HOME=$PLANTED/cache
 }
 
-# Plants gate $1 that keeps entry thing/planted-$2 of the cache, holding a file
-# of $2 alone, and passes saying how; $3 is code to run after it.
-plant_keeper() {
-    plant "$1" $'source .ci/cache.sh\nmake() { echo "'"$2"$'" >"$1/file"; }
-prove() { [[ $(<"$1/file") == '"$2"$' ]]; }
-keep_entry "$CI_CACHE/thing/planted-'"$2"$'" make prove\n'"${3-}"$'\npassed "the planted line, $how"'
+teardown() {
+    rm -rf "$PLANTED"
 }
 
 # Plants gate $1 whose code is $2, beside the real ones; $3 is more of its head.
@@ -33,18 +35,36 @@ plant() {
 }
 
 # Runs gate $1 alone; the run must fail, and the gate's line of its summary
-# must be the gate's own last message, saying $2, not a passed line; the
+# must be the gate's own first message, saying $2, not a passed line; the
 # run's last line names the gate to rerun.
 fails_naming() {
     local summary line
     run -1 bash .ci/run "$1"
     echo "$output"
     summary=${output##*What the gates showed}
-    line=$(grep -E "^$1 +[0-9.]+ CPU-s  " <<<"$summary")
-    [[ $line == *" CPU-s  gate $1: $2"* ]]
+    line=$(grep -E "^$1 +gate $1: " <<<"$summary")
+    [[ $line == *" gate $1: $2"* ]]
     [[ " ${output##*rerun them alone with: bash .ci/run} " == *" $1 "* ]]
     [[ $output != *"Every gate passed"* ]]
 }
+
+# Waits until the planted gate has written its scratch directory into
+# $PLANTED/started, and prints it.
+scratch_of_started_gate() {
+    until [[ -s $PLANTED/started ]]; do
+        sleep 0.1
+    done
+    cat "$PLANTED/started"
+}
+
+# Succeeds when no process of this case's (the planted gates name theirs with
+# PLANTED) is left.
+none_left() {
+    run ! pgrep -f "planted-[a-z]* $PLANTED"
+}
+
+# A planted gate that says where its scratch directory is, and sleeps.
+started_sleeper=$'echo "$CI_SCRATCH" >"$PLANTED/started"\nexec -a "planted-sleeper $PLANTED" sleep 600'
 
 @test "a gate that passes, as its control: the run passes" {
     plant planted 'passed "the planted line"'
@@ -71,10 +91,11 @@ fails_naming() {
     fails_naming planted "its last line does not show 'the planted line'"
 }
 
-@test "a gate that hangs is ended by ctest's timeout" {
-    plant planted 'sleep 600'
-    CI_TIMEOUT=3 fails_naming planted "ended before it finished, by ctest's timeout (3)"
-    run ! pgrep -f 'sleep 600'
+@test "a gate that hangs is ended by ctest's timeout, and its processes with it" {
+    # shellcheck disable=SC2016 # the planted gate's own code
+    plant planted 'exec -a "planted-sleeper $PLANTED" sleep 600'
+    CI_TIMEOUT=3 fails_naming planted "ended by ctest's timeout, after 3 seconds"
+    none_left
 }
 
 @test "a gate whose needed gate fails does not run, and fails" {
@@ -83,12 +104,14 @@ fails_naming() {
     fails_naming planted "did not run"
 }
 
-@test "a gate that leaves a daemon running fails, naming it, and the daemon is ended" {
+@test "a gate's daemon, and what it leaves in /tmp, end with the gate" {
     # Its own session, as a Wine server's.
-    plant planted $'setsid bash -c \'exec -a planted-daemon sleep 600\' </dev/null >/dev/null 2>&1 &\npassed "the planted line"'
-    fails_naming planted "processes that left its session outlived it, and were killed: "
-    [[ $output == *"planted-daemon"* ]]
-    run ! pgrep -f planted-daemon
+    plant planted $'setsid bash -c \'exec -a "planted-daemon $PLANTED" sleep 600\' </dev/null >/dev/null 2>&1 &
+echo left >"/tmp/planted-${PLANTED##*/}"\npassed "the planted line"'
+    run -0 bash .ci/run planted
+    echo "$output"
+    none_left
+    [[ ! -e /tmp/planted-${PLANTED##*/} ]]
 }
 
 @test "a gate's head is its first comment lines alone, and a wrong one is named" {
@@ -119,104 +142,135 @@ fails_naming() {
     fails_naming planted "a check of this gate's passed a check whose failing command is not its last"
 }
 
-@test "a run stopped by a signal ends its gates and leaves nothing behind" {
-    local run status=0 started
-    plant planted $'touch "$CI_SCRATCH/../../started"\nexec -a planted-sleeper sleep 600'
-    bash .ci/run planted >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
-    run=$!
-    until started=$(compgen -G "${TMPDIR:-/tmp}/tmp.*/work/started"); do
-        sleep 0.1
+@test "a run stopped by a signal, or an interrupt of its process group, ends its gates and leaves nothing behind" {
+    local signal run status scratch
+    plant planted "$started_sleeper"
+    # With job control, as a terminal starts it: a process group of its own,
+    # whose interrupt is not ignored.
+    set -m
+    for signal in TERM INT; do
+        rm -f "$PLANTED/started"
+        bash .ci/run planted >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
+        run=$!
+        scratch=$(scratch_of_started_gate)
+        if [[ $signal == INT ]]; then
+            kill -INT -- "-$run"
+        else
+            kill -TERM "$run"
+        fi
+        status=0
+        wait "$run" || status=$?
+        cat "$BATS_TEST_TMPDIR/run.out"
+        [[ $status -eq 130 ]]
+        none_left
+        [[ ! -e ${scratch%/scratch/*} ]]
     done
-    kill -TERM "$run"
-    wait "$run" || status=$?
-    cat "$BATS_TEST_TMPDIR/run.out"
-    [[ $status -eq 130 ]]
-    run ! pgrep -f planted-sleeper
-    [[ ! -e ${started%/work/started} ]]
 }
 
-@test "a rewrite of /etc/subuid during a clean-root gate, as useradd makes, does not reach it" {
-    local run status=0 started uid
-    uid=$(id -u)
-    [[ $uid -eq 0 ]] || skip "only root's subordinate IDs are the gates' own; a user's are the machine's"
-    plant planted $'source .ci/clean-root.sh\nin_clean_root\ntouch "$CI_SCRATCH/started"
-until [[ -e $CI_SCRATCH/rewritten ]]; do sleep 0.1; done
-unshare --map-auto --map-root-user true\npassed "the planted line"'
+@test "a run that is killed ends its gates, and the next run removes what it left" {
+    local run scratch waited
+    plant planted "$started_sleeper"
+    plant planted-other 'passed "the planted line"'
     bash .ci/run planted >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
     run=$!
-    until started=$(compgen -G "${TMPDIR:-/tmp}/tmp.*/work/scratch/planted/started"); do
+    scratch=$(scratch_of_started_gate)
+    kill -KILL "$run"
+    wait "$run" || true
+    # The kernel ends the run's namespace as it ends unshare, in a moment;
+    # a minute is the bound of this wait, not of the case.
+    for ((waited = 0; waited < 600; ++waited)); do
+        pgrep -f "planted-sleeper $PLANTED" >/dev/null || break
         sleep 0.1
     done
-    cp -p /etc/subuid /etc/subuid-
-    mv /etc/subuid- /etc/subuid
-    touch "${started%started}rewritten"
+    none_left
+    [[ -e ${scratch%/scratch/*} ]]
+    run -0 bash .ci/run planted-other
+    echo "$output"
+    [[ $output == *"Removing what a run that was killed left: ${scratch%/scratch/*}"* ]]
+    [[ ! -e ${scratch%/scratch/*} ]]
+}
+
+@test "two runs at once: neither removes what the other holds, and each passes" {
+    local run status=0 scratch
+    plant planted $'echo "$CI_SCRATCH" >"$PLANTED/started"
+until [[ -e $PLANTED/go ]]; do sleep 0.1; done\npassed "the planted line"'
+    plant planted-other 'passed "the planted line"'
+    bash .ci/run planted >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
+    run=$!
+    scratch=$(scratch_of_started_gate)
+    run -0 bash .ci/run planted-other
+    [[ -d $scratch ]]
+    touch "$PLANTED/go"
     wait "$run" || status=$?
     cat "$BATS_TEST_TMPDIR/run.out"
     [[ $status -eq 0 ]]
 }
 
-@test "a clean-root gate as root, on a machine whose /etc/subuid holds another user's range first, as useradd leaves it" {
-    local uid ids
-    uid=$(id -u)
-    [[ $uid -eq 0 ]] || skip "only root's subordinate IDs are the gates' own; a user's are the machine's"
-    plant planted $'source .ci/clean-root.sh\nin_clean_root\nunshare --map-auto --map-root-user true\npassed "the planted line"'
+@test "a run without HOME keeps its caches in XDG_CACHE_HOME, and without either says what it needs" {
+    plant planted 'passed "the planted line"'
+    run -0 env -u HOME bash .ci/run planted
+    [[ -d $XDG_CACHE_HOME/hamming-ci ]]
+    run -1 env -u HOME -u XDG_CACHE_HOME bash .ci/run planted
+    [[ $output == *"neither HOME nor XDG_CACHE_HOME is set: set one"* ]]
+}
+
+# Skips the case unless it runs as the machine's root, the one user who can
+# read /etc whole, for a copy of it, and whose subordinate IDs are the run's
+# own (a user's are the machine's).
+machine_root_only() {
+    [[ $(</proc/self/uid_map) == *" 0 4294967295" ]] || skip "only the machine's root reads /etc whole, for a copy"
+}
+
+@test "a broken xmlstarlet, or yq, is named, not taken for what the gates found" {
+    mkdir "$PLANTED/fake"
+    printf '#!/bin/sh\nexit 0\n' >"$PLANTED/fake/xmlstarlet"
+    chmod +x "$PLANTED/fake/xmlstarlet"
+    plant planted 'passed "the planted line"'
+    PATH=$PLANTED/fake:$PATH run -1 bash .ci/run planted
+    echo "$output"
+    [[ $output == *"xmlstarlet reads 0 tests of ctest's JUnit results"*"is xmlstarlet missing or broken?"* ]]
+    mv "$PLANTED/fake/xmlstarlet" "$PLANTED/fake/yq"
+    PATH=$PLANTED/fake:$PATH fails_naming pipeline "yq read no mapping of jobs from .gitlab-ci.yml"
+    [[ $output == *"is yq missing or broken?"* ]]
+}
+
+# Runs bash .ci/run $1 in a mount namespace of its own whose /etc is a copy
+# of the machine's with $2 first in /etc/subuid and /etc/subgid, as useradd
+# leaves them on a machine with a user.
+run_with_etc() {
+    local ids
     cp -a /etc "$BATS_TEST_TMPDIR/etc"
     for ids in subuid subgid; do
-        echo "alice:100000:65536" >"$BATS_TEST_TMPDIR/etc/$ids"
+        echo "$2" >"$BATS_TEST_TMPDIR/etc/$ids"
         [[ ! -e /etc/$ids ]] || cat "/etc/$ids" >>"$BATS_TEST_TMPDIR/etc/$ids"
     done
     # shellcheck disable=SC2016 # the inner sh expands it
-    run -0 unshare --mount --propagation private -- sh -ec 'mount --bind "$1" /etc; exec bash .ci/run planted' \
-        sh "$BATS_TEST_TMPDIR/etc"
+    unshare --mount --propagation private -- sh -ec 'mount --bind "$1" /etc; exec bash .ci/run "$2"' \
+        sh "$BATS_TEST_TMPDIR/etc" "$1"
+}
+
+@test "a clean-root gate as root, on a machine whose /etc/subuid holds another user's range first" {
+    machine_root_only
+    plant planted $'source .ci/clean-root.sh\nin_clean_root\nunshare --map-auto --map-root-user true\npassed "the planted line"'
+    run -0 run_with_etc planted "alice:100000:65536"
     echo "$output"
     [[ $output == *"Every gate passed"* ]]
 }
 
-@test "a kept entry is used only while it is what was made, and else made anew, saying so" {
-    local entry=$XDG_CACHE_HOME/hamming-ci/thing/planted-0123456789abcdef
-    plant_keeper planted 0123456789abcdef
-    for how in "made now" "kept from an earlier run"; do
-        run -0 bash .ci/run planted
-        [[ $output == *"CPU-s  the planted line, $how"* ]]
-    done
-    # Cut short, as a kept root once was, and then forged, digests and all.
-    : >"$entry/file"
-    run -0 bash .ci/run planted
-    [[ $output == *"made anew, as the one kept was not what was made"* ]]
-    echo another >"$entry/file"
-    (cd "$entry" && b2sum file >B2SUMS)
-    run -0 bash .ci/run planted
-    [[ $output == *"made anew, as the one kept was not what was made"* ]]
-    [[ $(<"$entry/file") == 0123456789abcdef ]]
-}
-
-@test "a run removes what no run uses, and only when no other run holds the cache" {
-    local kept=$XDG_CACHE_HOME/hamming-ci/thing key started run status=0
-    mkdir -p "$kept/planted-0000000000000001.new.XXXXXX"
-    for key in 0000000000000002 0000000000000003 0000000000000004; do
-        mkdir "$kept/planted-$key"
-        touch -d "2001-01-01 00:00:0${key: -1}" "$kept/planted-$key"
-    done
-    # Another run holds the cache while this one runs: nothing goes.
-    plant_keeper planted 00000000000000aa
-    plant_keeper planted-other 00000000000000bb $'touch "$CI_SCRATCH/../../started"
-until [[ -e $CI_SCRATCH/../../go ]]; do sleep 0.1; done'
-    git -c user.name=CI -c user.email=ci@invalid commit -qm planted
-    bash .ci/run planted-other >"$BATS_TEST_TMPDIR/other.out" 2>&1 &
+@test "a rewrite of /etc/subuid during a clean-root gate, as useradd makes, does not reach it" {
+    local run status=0
+    machine_root_only
+    plant planted $'source .ci/clean-root.sh\nin_clean_root\necho "$CI_SCRATCH" >"$PLANTED/started"
+until [[ -e $PLANTED/rewritten ]]; do sleep 0.1; done
+unshare --map-auto --map-root-user true\npassed "the planted line"'
+    run_with_etc planted "alice:100000:65536" >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
     run=$!
-    until started=$(compgen -G "${TMPDIR:-/tmp}/tmp.*/work/started"); do
-        sleep 0.1
-    done
-    run -0 bash .ci/run planted
-    [[ -d $kept/planted-0000000000000001.new.XXXXXX && -d $kept/planted-0000000000000002 ]]
-    touch "${started%started}go"
+    scratch_of_started_gate
+    # As useradd adds a user: a new file, renamed over the old.
+    echo "bob:165536:65536" >"$BATS_TEST_TMPDIR/etc/subuid-"
+    mv "$BATS_TEST_TMPDIR/etc/subuid-" "$BATS_TEST_TMPDIR/etc/subuid"
+    touch "$PLANTED/rewritten"
     wait "$run" || status=$?
-    cat "$BATS_TEST_TMPDIR/other.out"
-    [[ $status -eq 0 && -d $kept/planted-00000000000000bb ]]
-    # Alone, it keeps the two newest of the name, and removes the rest.
-    run -0 bash .ci/run planted
-    run ls "$kept"
-    echo "$output"
-    [[ $output == *planted-00000000000000aa$'\n'* && $output == *planted-00000000000000bb$'\n'* ]]
-    [[ $output != *planted-000000000000000* ]]
+    cat "$BATS_TEST_TMPDIR/run.out"
+    [[ $status -eq 0 ]]
 }

@@ -1,73 +1,36 @@
 # shellcheck shell=bash
-# How the root and tools gates make a clean root of Debian $suite, beside
-# .ci/clean-root.sh: mmdebstrap's buildd variant with the packages given,
-# from the archives of debian_sources, kept in the user's cache as an entry
-# of .ci/cache.sh named by what apt installs in it (each package at its
-# version, as mmdebstrap --simulate gives them), mmdebstrap's version and
-# its options. A kept root is used only when it is whole and its own
-# package database lists exactly those packages.
+# How the root gate and the gate of a newer Debian release (.ci/debian) make
+# a root of Debian $suite, beside .ci/clean-root.sh: mmdebstrap's buildd
+# variant with the packages given, from the archives of debian_sources,
+# kept where sbuild's unshare mode looks for a chroot,
+# $CI_CACHE/sbuild/<name>-<architecture>.tar, and unpacked for the gate. A
+# kept root is used only when it is what apt and dpkg say it must be: tar
+# reads it whole; its package database lists exactly the packages that apt
+# would install now (mmdebstrap --simulate), each at its version; and,
+# unpacked, dpkg --verify finds every file of every package as the package
+# has it, and no file under /usr is one that no package owns, but what
+# their maintainer scripts make (generated_files). Otherwise it is made anew;
+# a root made anew must pass the same proofs. What a kept root is not proven
+# against is a change made on purpose, by someone who can write the cache.
 # shellcheck source=.ci/clean-root.sh
 source .ci/clean-root.sh
-# shellcheck source=.ci/cache.sh
-source .ci/cache.sh
 
-others="the gates that do not build in a clean root run without it: bash .ci/run GATE..."
+# What maintainer scripts make under /usr, which no package owns: Python's
+# compiled modules, ccache's links, the MIME database, GdkPixbuf's loaders,
+# Wine's link of zlib, install-info's directory and base-files' local man.
+generated_files=('*/__pycache__/*.pyc' '/usr/lib/ccache/*' '/usr/share/mime/*' '*/gdk-pixbuf-2.0/*/loaders.cache'
+    '*/wine/*-windows/zlib1.dll' /usr/share/info/dir /usr/local/man)
 
-# Prints the packages of root tarball $1, "name version architecture", sorted.
+# Prints the packages of the root unpacked in directory $1, "name version
+# architecture", sorted.
 root_packages() {
-    local status=$scratch/root-status
-    rm -rf "$status"
-    mkdir "$status"
-    tar -xOf "$1" ./var/lib/dpkg/status >"$status/status" || return 1
-    dpkg-query --admindir="$status" -W -f '${db:Status-Abbrev}|${Package} ${Version} ${Architecture}\n' |
+    dpkg-query --admindir="$1/var/lib/dpkg" -W -f '${db:Status-Abbrev}|${Package} ${Version} ${Architecture}\n' |
         sed -n 's/^ii *|//p' | LC_ALL=C sort
 }
 
-# Sets root_entry to the kept clean root of Debian $suite named $1 (an entry
-# of the user's cache) with packages $2..., and how to whether it was kept or
-# made.
-# shellcheck disable=SC2034 # make_root and holds_expected_packages read its options and sources
-keep_root() {
-    local name=$1 sources=() includes=() list options expected key lines
-    shift
-    lines=$(debian_sources)
-    mapfile -t sources <<<"$lines"
-    if ! unshare --user --map-root-user true 2>"$scratch/unshare.err"; then
-        fail "this machine refuses a user namespace ($(<"$scratch/unshare.err")), which a clean root needs; $others"
-    fi
-    if [[ $# -gt 0 ]]; then
-        printf -v list '%s,' "$@"
-        includes=("--include=${list%,}")
-    fi
-    options=(--mode=unshare --variant=buildd "${includes[@]}" "$suite")
-    if ! mmdebstrap --simulate --verbose "${options[@]}" /dev/null "${sources[@]}" >"$scratch/simulated" 2>&1; then
-        tail -n 20 "$scratch/simulated" >&2
-        fail "apt could not give the packages of the clean root of Debian $suite from ${sources[*]} (above); $others"
-    fi
-    sed -En 's/^Inst ([^ ]+) \(([^ ]+) .*\[([^]]+)\].*/\1 \2 \3/p' "$scratch/simulated" | LC_ALL=C sort -u \
-        >"$scratch/expected"
-    [[ -s $scratch/expected ]] || fail "mmdebstrap --simulate gave no package of the clean root of Debian $suite"
-    key=$({
-        cat "$scratch/expected"
-        mmdebstrap --version
-        printf '%s\n' "${options[@]}" "${sources[@]}"
-    } | sha256sum | cut -c 1-16)
-    root_entry=$CI_CACHE/root/$name-$key
-    keep_entry "$root_entry" make_root holds_expected_packages
-}
-
-# Makes the clean root of keep_root's options in entry directory $1.
-make_root() {
-    if ! mmdebstrap --verbose "${options[@]}" "$1/root.tar" "${sources[@]}" >"$scratch/mmdebstrap.log" 2>&1; then
-        grep -E '^(E|W): |^Err:' "$scratch/mmdebstrap.log" >&2 || tail -n 30 "$scratch/mmdebstrap.log" >&2
-        fail "mmdebstrap could not make the clean root of Debian $suite from ${sources[*]} (its errors are above); $others"
-    fi
-    root_packages "$1/root.tar" >"$1/packages"
-}
-
-# Fails, saying what differs, unless root tarball $1 holds exactly the
-# packages that keep_root expects.
-holds_expected_packages_of() {
+# Fails, saying what differs, unless the root unpacked in directory $1 holds
+# exactly the packages of $scratch/expected.
+holds_expected_packages() {
     local found differs
     # shellcheck disable=SC2310 # it returns its own failure
     found=$(root_packages "$1") || fail "$1 is no whole root: its package database cannot be read"
@@ -75,14 +38,76 @@ holds_expected_packages_of() {
     [[ -z $differs ]] || fail "$1 holds other packages than apt would install (< the root's, > apt's): $differs"
 }
 
-# Succeeds when the root of entry directory $1 holds exactly the packages
-# that keep_root expects: keep_entry's proof.
-holds_expected_packages() {
-    (holds_expected_packages_of "$1/root.tar") >/dev/null 2>&1
+# Fails, naming them, unless dpkg --verify finds every file of the packages
+# of the root unpacked in directory $1 as they have it, and unless every file
+# under its /usr is a package's (its path merged into /usr, as Debian's
+# are), an alternative's link or one of generated_files.
+holds_packages_files() {
+    local changed unowned pattern
+    changed=$(dpkg --root="$1" --verify 2>&1)
+    [[ -z $changed ]] || fail "$1 has files that are not as their packages have them (dpkg --verify):"$'\n'"$changed"
+    cat "$1"/var/lib/dpkg/info/*.list "$1"/var/lib/dpkg/alternatives/* | grep '^/' |
+        sed -E 's@^/(bin|sbin|lib|lib32|lib64|libx32)(/|$)@/usr/\1\2@' | LC_ALL=C sort -u >"$scratch/owned"
+    unowned=$(find "$1/usr" ! -type d -printf '/usr/%P\n' | LC_ALL=C sort | comm -23 - "$scratch/owned")
+    for pattern in "${generated_files[@]}"; do
+        # shellcheck disable=SC2053 # the pattern is a pattern
+        unowned=$(while IFS= read -r path; do [[ -z $path || $path == $pattern ]] || echo "$path"; done <<<"$unowned")
+    done
+    [[ -z $unowned ]] || fail "$1 has files under /usr that no package owns:"$'\n'"$unowned"
 }
 
-# Fails unless entry directory $1 holds what was made, as keep_entry asks.
-whole_entry() {
-    # shellcheck disable=SC2310 # a failed check is the answer sought
-    entry_whole "$1" || fail "$1 is not what was made: a file of its B2SUMS is not as it was"
+# Unpacks root tarball $1 into directory $2 and fails unless it is what
+# mmdebstrap would make now.
+unpack_proven() {
+    rm -rf "$2"
+    mkdir "$2"
+    tar -xf "$1" -C "$2" --exclude='./dev/*' 2>"$scratch/tar.err" || fail "$1 is no whole root: $(<"$scratch/tar.err")"
+    holds_expected_packages "$2"
+    holds_packages_files "$2"
+}
+
+# Sets root to the kept root of Debian $suite named $1 with packages $3...,
+# unpacked into directory $2, made anew where it is not what mmdebstrap
+# would make now, and how to whether it was kept or made. One run makes a
+# root at a time; the others wait, and find it made.
+# shellcheck disable=SC2034 # the gates say how
+keep_root() {
+    local name=$1 tree=$2 sources=() includes=() list lines lock made
+    shift 2
+    lines=$(debian_sources)
+    mapfile -t sources <<<"$lines"
+    if [[ $# -gt 0 ]]; then
+        printf -v list '%s,' "$@"
+        includes=("--include=${list%,}")
+    fi
+    options=(--mode=unshare --variant=buildd "${includes[@]}" "$suite")
+    if ! mmdebstrap --simulate --verbose "${options[@]}" /dev/null "${sources[@]}" >"$scratch/simulated" 2>&1; then
+        tail -n 20 "$scratch/simulated" >&2
+        fail "apt could not give the packages of the root of Debian $suite from ${sources[*]} (above)"
+    fi
+    sed -En 's/^Inst ([^ ]+) \(([^ ]+) .*\[([^]]+)\].*/\1 \2 \3/p' "$scratch/simulated" | LC_ALL=C sort -u \
+        >"$scratch/expected"
+    [[ -s $scratch/expected ]] || fail "mmdebstrap --simulate gave no package of the root of Debian $suite"
+    root=$CI_CACHE/sbuild/$name-$(dpkg --print-architecture).tar
+    made=${root%.tar}.new.tar
+    mkdir -p "${root%/*}"
+    exec {lock}>"$root.lock"
+    flock "$lock"
+    how="kept from an earlier run"
+    # shellcheck disable=SC2310 # a root that is not as expected is made anew
+    if [[ ! -e $root ]]; then
+        how="made now"
+    elif ! (unpack_proven "$root" "$tree") >"$scratch/kept.out" 2>&1; then
+        lines=$(grep -m 1 "^gate $CI_GATE: " "$scratch/kept.out")
+        how="made anew, as the one kept was not what mmdebstrap would make now: ${lines#"gate $CI_GATE: "}"
+    fi
+    if [[ $how != kept* ]]; then
+        if ! mmdebstrap --verbose "${options[@]}" "$made" "${sources[@]}" >"$scratch/mmdebstrap.log" 2>&1; then
+            grep -E '^(E|W): |^Err:' "$scratch/mmdebstrap.log" >&2 || tail -n 30 "$scratch/mmdebstrap.log" >&2
+            fail "mmdebstrap could not make the root of Debian $suite from ${sources[*]} (its errors are above)"
+        fi
+        unpack_proven "$made" "$tree"
+        mv "$made" "$root"
+    fi
+    exec {lock}>&-
 }

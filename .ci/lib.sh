@@ -74,7 +74,40 @@ rejects() {
     echo "The check rejects $planted, as it must: $said"
 }
 
+# The negative control of a checker that the gate runs: the tool, command
+# $3..., must fail on the planted input it is given ($2 says what was
+# planted), in its own words, the first line of its output that matches $1
+# (an extended regular expression), which it sets said to; or the tool
+# could not have failed on the real input (it is missing, or looks at
+# nothing).
+# shellcheck disable=SC2034 # the gates say it
+tool_rejects() {
+    local words=$1 planted=$2
+    shift 2
+    # shellcheck disable=SC2310 # the tool's failure is what is looked for
+    if ("$@") >"$scratch/control.out" 2>&1; then
+        fail "$1 passed $planted, so it could not have failed on the real input: $*"
+    fi
+    if ! said=$(grep -m 1 -E -- "$words" "$scratch/control.out"); then
+        said=$(tail -n 3 "$scratch/control.out")
+        fail "$1 failed on $planted without saying what it finds there ('$words'); it printed: $said"
+    fi
+    echo "$1 rejects $planted, as it must: $said"
+}
+
 # lintian's options in every gate that runs it, scripts/release's own.
 lintian_list=$(grep -v '^#' scripts/lintian-options)
 # shellcheck disable=SC2034 # the gates that run lintian use it
 mapfile -t lintian_options <<<"$lintian_list"
+
+# lintian's control: package $1 without its copyright file, which lintian
+# with the gates' options must reject, naming the tag.
+lintian_rejects_planted() {
+    rm -rf "$scratch/uncopyrighted"
+    dpkg-deb -R "$1" "$scratch/uncopyrighted"
+    rm "$scratch/uncopyrighted/usr/share/doc/hamming/copyright"
+    sed -i '\|/usr/share/doc/hamming/copyright$|d' "$scratch/uncopyrighted/DEBIAN/md5sums"
+    dpkg-deb -b "$scratch/uncopyrighted" "$scratch/uncopyrighted.deb" >/dev/null
+    tool_rejects 'no-copyright-file' "a package without its copyright file" lintian "${lintian_options[@]}" \
+        "$scratch/uncopyrighted.deb"
+}

@@ -28,7 +28,7 @@ readme_test_command='cmake -S . -B build && cmake --build build && ctest --test-
 # tests are the gate's last message. Prints, sorted, the names of those that
 # passed into $scratch/passed.
 tested() {
-    local build=$1 junit=$2 status=0 failed="" listed ran skipped
+    local build=$1 junit=$2 status=0 failed="" listed ran recorded skipped
     shift 2
     "$@" >"$scratch/step.log" 2>&1 || status=$?
     cat "$scratch/step.log"
@@ -39,6 +39,9 @@ tested() {
     [[ -s $junit ]] || fail "the test step wrote no results into $junit"
     listed=$(ctest --test-dir "$build" --show-only=json-v1 | jq '.tests | length')
     ran=$(junit_cases "$junit" | wc -l)
+    recorded=$(grep -c '<testcase ' "$junit" || true)
+    [[ $ran == "$recorded" ]] ||
+        fail "xmlstarlet reads $ran test cases of ctest's JUnit results $junit, which holds $recorded: is xmlstarlet missing or broken?"
     [[ $ran == "$listed" ]] || fail "the test step ran $ran of the build's $listed tests: a test preset filters tests out"
     junit_cases "$junit" passed >"$scratch/passed"
     skipped=$(junit_cases "$junit" skipped)

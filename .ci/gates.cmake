@@ -77,12 +77,9 @@ function(ci_gate name file checks needs packages cpus seconds shows)
     endif()
     math(EXPR cost "${seconds} * ${cpus}")
     separate_arguments(needs UNIX_COMMAND "${needs}")
-    set(fixtures scratch:${name})
-    foreach(need IN LISTS needs)
-        list(APPEND fixtures gate:${need})
-    endforeach()
     set_property(GLOBAL APPEND PROPERTY ci_needed ${needs})
-    set_property(GLOBAL PROPERTY ci_needs_${name} ${needs})
+    set(needed ${needs})
+    list(TRANSFORM needed PREPEND gate:)
     # An empty argument is "-", as the gates read it.
     set(args "")
     foreach(arg IN LISTS gate_ARGS)
@@ -94,7 +91,6 @@ function(ci_gate name file checks needs packages cpus seconds shows)
     endforeach()
     string(REGEX REPLACE "[ \t]+" ";" packages "${packages}")
     list(REMOVE_ITEM packages "")
-    set_property(GLOBAL PROPERTY ci_packages_${name} ${packages})
 
     # The texts as list elements of the properties, their semicolons kept.
     string(REPLACE ";" "\\;" checks "${checks}")
@@ -110,14 +106,14 @@ function(ci_gate name file checks needs packages cpus seconds shows)
     add_test(NAME ${name} WORKING_DIRECTORY ${scratch}/commit COMMAND ${ci_contained} ${scratch}/tmp bash ${file}
              ${args})
     set_tests_properties(${name} PROPERTIES COST ${cost} PROCESSORS ${cpus} TIMEOUT ${CI_TIMEOUT}
-                         FIXTURES_REQUIRED "${fixtures}" LABELS "gate;${packages}" ENVIRONMENT "${environment}"
+                         FIXTURES_REQUIRED "scratch:${name};${needed}" LABELS "gate;${packages}"
+                         ENVIRONMENT "${environment}"
                          PASS_REGULAR_EXPRESSION "(^|\n)${name} passed: [^\n]*${shows}[^\n]*\n$")
     add_test(NAME setup:${name} WORKING_DIRECTORY ${checkout} COMMAND bash .ci/scratch make ${name} ${needs})
     add_test(NAME cleanup:${name} WORKING_DIRECTORY ${checkout} COMMAND bash .ci/scratch remove ${name})
-    list(TRANSFORM needs PREPEND gate:)
-    set_tests_properties(setup:${name} PROPERTIES FIXTURES_SETUP scratch:${name} FIXTURES_REQUIRED "${needs}"
-                         ENVIRONMENT "CI_WORK=${CI_WORK};CI_OUT_DIR=${CI_OUT_DIR}")
-    set_tests_properties(cleanup:${name} PROPERTIES FIXTURES_CLEANUP scratch:${name}
+    set_tests_properties(setup:${name} PROPERTIES FIXTURES_SETUP scratch:${name} FIXTURES_REQUIRED "${needed}")
+    set_tests_properties(cleanup:${name} PROPERTIES FIXTURES_CLEANUP scratch:${name})
+    set_tests_properties(setup:${name} cleanup:${name} PROPERTIES
                          ENVIRONMENT "CI_WORK=${CI_WORK};CI_OUT_DIR=${CI_OUT_DIR}")
 endfunction()
 

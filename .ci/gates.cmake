@@ -43,13 +43,15 @@ function(ci_read_head file)
     endif()
 endfunction()
 
-# Each gate runs as root of a PID namespace of its own, with a /proc and a
-# /tmp of its own (its scratch directory's): when its first process ends,
-# every process it started ends with it, and what it mounted goes. .ci/run
-# runs ctest as root of the run's own namespace, where this takes no
+# Each gate runs as root of a PID namespace of its own, with a /proc, a /tmp
+# (its scratch directory's), a /dev/shm and IPC of its own: when its first
+# process ends, every process it started ends with it, and what it mounted
+# goes; and what a tool names by its process ID (faketime's semaphore, say)
+# is not another gate's, whose processes have the same IDs in theirs.
+# .ci/run runs ctest as root of the run's own namespace, where this takes no
 # privilege.
-set(ci_contained unshare --pid --fork --kill-child --mount-proc --
-    sh -ec "mount --bind \"\$0\" /tmp\nexec \"\$@\"")
+set(ci_contained unshare --pid --fork --kill-child --mount-proc --ipc --
+    sh -ec "mount --bind \"\$0\" /tmp\nmount -t tmpfs -o mode=1777 tmpfs /dev/shm\nexec \"\$@\"")
 
 # A gate is three tests: NAME itself, and its scratch directory's setup and
 # cleanup (.ci/scratch), fixture scratch:NAME. A gate that others need is

@@ -3,7 +3,8 @@
 # record a test of ctest's JUnit results, separated by \036: name, status,
 # seconds, ctest's message and the test's output, separated by \037; its
 # variables are gates, a file of the gates' names, a tab and what each
-# shows, and timeout, their timeout in seconds.
+# shows, and timeout, their timeout in seconds. ctest's JUnit tells a test
+# ended by its timeout only by its time, which may fall a little short of it.
 BEGIN {
     while ((getline line < gates) > 0) {
         split(line, field, "\t")
@@ -38,7 +39,7 @@ END {
         } else if (status[gate] == "notrun" || !(gate in status)) {
             own = first("setup:" gate, "gate " gate ": ")
             if (own == "") own = "gate " gate ": did not run, as a gate it needs failed"
-        } else if (own == "" && seconds[gate] >= timeout) {
+        } else if (own == "" && seconds[gate] >= timeout * 0.99) {
             own = "gate " gate ": ended by ctest's timeout, after " timeout " seconds"
         } else if (own == "" && said[gate] ~ /^Required regular expression not found/) {
             own = "gate " gate ": its last line does not show '" shows[gate] "': " last(gate)

@@ -114,6 +114,18 @@ echo left >"/tmp/planted-${PLANTED##*/}"\npassed "the planted line"'
     [[ ! -e /tmp/planted-${PLANTED##*/} ]]
 }
 
+@test "a gate's /dev/shm is its own: two gates at once, each the first process of its namespace, name a file by it" {
+    local gate other
+    for gate in a b; do
+        other=b
+        [[ $gate == a ]] || other=a
+        plant "planted-$gate" $'set -C\necho '"$gate"$' >"/dev/shm/planted-$$"\ntouch "$PLANTED/'"$gate"$'"
+until [[ -e $PLANTED/'"$other"$' ]]; do sleep 0.1; done\npassed "the planted line"'
+    done
+    run -0 bash .ci/run planted-a planted-b
+    echo "$output"
+}
+
 @test "a gate's head is its first comment lines alone, and a wrong one is named" {
     plant planted 'passed "the planted line"' '# shows: the planted line'
     local flat

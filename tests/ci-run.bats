@@ -119,8 +119,9 @@ echo left >"/tmp/planted-${PLANTED##*/}"\npassed "the planted line"'
     for gate in a b; do
         other=b
         [[ $gate == a ]] || other=a
-        plant "planted-$gate" $'set -C\necho '"$gate"$' >"/dev/shm/planted-$$"\ntouch "$PLANTED/'"$gate"$'"
-until [[ -e $PLANTED/'"$other"$' ]]; do sleep 0.1; done\npassed "the planted line"'
+        plant "planted-$gate" $'touch "$PLANTED/'"$gate"$'"
+until [[ -e $PLANTED/'"$other"$' ]]; do sleep 0.1; done\nset -C\necho '"$gate"$' >"/dev/shm/planted-$$"
+passed "the planted line"'
     done
     run -0 bash .ci/run planted-a planted-b
     echo "$output"

@@ -43,15 +43,21 @@ function(ci_read_head file)
     endif()
 endfunction()
 
-# Each gate runs as root of a PID namespace of its own, with a /proc, a /tmp
-# (its scratch directory's), a /dev/shm and IPC of its own: when its first
-# process ends, every process it started ends with it, and what it mounted
-# goes; and what a tool names by its process ID (faketime's semaphore, say)
-# is not another gate's, whose processes have the same IDs in theirs.
-# .ci/run runs ctest as root of the run's own namespace, where this takes no
-# privilege.
-set(ci_contained unshare --pid --fork --kill-child --mount-proc --ipc --
-    sh -ec "mount --bind \"\$0\" /tmp\nmount -t tmpfs -o mode=1777 tmpfs /dev/shm\nexec \"\$@\"")
+# Each gate runs as root of a PID namespace of its own, with a /proc, a
+# /dev/shm and IPC of its own, and a /tmp that shows the machine's but keeps
+# what the gate writes there, in memory (an overlay): when its first process
+# ends, every process it started ends with it, and what it mounted and wrote
+# in /tmp goes; and what a tool names by its process ID (faketime's
+# semaphore, say) is not another gate's, whose processes have the same IDs in
+# theirs. .ci/run runs ctest as root of the run's own namespace, where this
+# takes no privilege.
+set(ci_contained unshare --pid --fork --kill-child --mount-proc --ipc -- sh -ec [[
+mount -t tmpfs tmpfs "$0"
+mkdir -m 1777 "$0/upper"
+mkdir "$0/work"
+mount -t overlay overlay -o "lowerdir=/tmp,upperdir=$0/upper,workdir=$0/work" /tmp
+mount -t tmpfs -o mode=1777 tmpfs /dev/shm
+exec "$@"]])
 
 # A gate is three tests: NAME itself, and its scratch directory's setup and
 # cleanup (.ci/scratch), fixture scratch:NAME. A gate that others need is
@@ -105,8 +111,8 @@ function(ci_gate name file checks needs packages cpus seconds shows)
         XDG_CONFIG_HOME=${home}/.config XDG_CACHE_HOME=${home}/.cache XDG_DATA_HOME=${home}/.local/share
         XDG_STATE_HOME=${home}/.local/state CMAKE_BUILD_PARALLEL_LEVEL=${cpus} CTEST_PARALLEL_LEVEL=${cpus}
         CCACHE_STATSLOG=${CI_WORK}/ccache.log)
-    add_test(NAME ${name} WORKING_DIRECTORY ${scratch}/commit COMMAND ${ci_contained} ${scratch}/tmp bash ${file}
-             ${args})
+    add_test(NAME ${name} WORKING_DIRECTORY ${scratch}/commit COMMAND ${ci_contained} ${scratch}/slash-tmp bash
+             ${file} ${args})
     set_tests_properties(${name} PROPERTIES COST ${cost} PROCESSORS ${cpus} TIMEOUT ${CI_TIMEOUT}
                          FIXTURES_REQUIRED "scratch:${name};${needed}" LABELS "gate;${packages}"
                          ENVIRONMENT "${environment}"

@@ -59,8 +59,7 @@ clone_tested() {
         tested="the working tree of ${tested#commit }, uncommitted changes included, as commit ${commit:0:12}"
     fi
     untracked=$(git ls-files --others --exclude-standard | paste -sd ' ')
-    # Its own objects, not the checkout's: the checkout may be under /tmp, of
-    # which each gate has its own.
+    # Its own objects, not the checkout's, which the run then never reads.
     git clone -q --no-checkout . "$1/source"
     git -C "$1/source" checkout -q -B ci "$commit"
     [[ -n $3 ]] || echo "Testing $tested${untracked:+; untracked, and not tested: $untracked}"

@@ -10,7 +10,7 @@
 # inherit_errexit, and fail() ending the subshell it is called in. Each case
 # looks at its own processes and files alone, named by PLANTED, its own
 # directory, which its planted gates get from the run's environment (in
-# /var/tmp: a gate's /tmp is its own).
+# /var/tmp: what a gate writes in /tmp stays its own).
 # Usage: bats tests/ci-run.bats (needs what bash .ci/run --packages prints
 # for no gate)
 bats_require_minimum_version 1.5.0

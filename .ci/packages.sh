@@ -23,12 +23,11 @@ run_packages_installed() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y "${run_packages[@]}" >/dev/null
 }
 
-# Prints, a line each, the packages of the run and of the gates that ctest
-# would run with options $@.
+# Prints, a line each, the packages of the run and of the gates of ctest's
+# JSON of the tests it would run (ctest --show-only=json-v1), its input.
 gate_packages() {
     local labels
-    labels=$(ctest --show-only=json-v1 "$@" |
-        jq -r '.tests[].properties[]? | select(.name == "LABELS") | .value[] | select(. != "gate")')
+    labels=$(jq -r '.tests[].properties[]? | select(.name == "LABELS") | .value[] | select(. != "gate")')
     printf '%s\n' "${run_packages[@]}" "$labels" | awk 'NF && !seen[$0]++'
 }
 

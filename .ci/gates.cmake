@@ -43,29 +43,35 @@ function(ci_read_head file)
     endif()
 endfunction()
 
-# Each gate runs as root of a PID namespace of its own, with a /proc, a
-# /dev/shm and IPC of its own, and a /tmp that shows the machine's but keeps
-# what the gate writes there, in memory (an overlay): when its first process
-# ends, every process it started ends with it, and what it mounted and wrote
-# in /tmp goes; and what a tool names by its process ID (faketime's
-# semaphore, say) is not another gate's, whose processes have the same IDs in
-# theirs. .ci/run runs ctest as root of the run's own namespace, where this
-# takes no privilege.
-set(ci_contained unshare --pid --fork --kill-child --mount-proc --ipc -- sh -ec [[
-mount -t tmpfs tmpfs "$0"
-mkdir -m 1777 "$0/upper"
-mkdir "$0/work"
-mount -t overlay overlay -o "lowerdir=/tmp,upperdir=$0/upper,workdir=$0/work" /tmp
-mount -t tmpfs -o mode=1777 tmpfs /dev/shm
-exec "$@"]])
+# Each gate runs in namespaces of its own, which bubblewrap makes: a PID
+# namespace with its own /proc, and its own IPC and /dev/shm, so that when
+# its first process ends, every process it started ends with it, and what a
+# tool names by its process ID (faketime's semaphore, say) is not another
+# gate's, whose processes have the same IDs in theirs; a session of its own,
+# whose kill 0 ends the gate alone; a minimal /dev, with /dev/fuse for
+# disorderfs (reprotest's) and a /dev/console for autopkgtest's testbed to
+# bind, which is /dev/null; the machine read-only,
+# but for its scratch directory, its own work, its verdict, the user's cache
+# and ccache's log of the run; and a /tmp in memory that keeps what it
+# writes, with each entry of the machine's /tmp as the run began, read-only,
+# so that a tool on a PATH under /tmp is seen as it is. .ci/run runs ctest
+# as root of the run's own namespace (.ci/enter), where this takes no
+# privilege.
+file(GLOB ci_tmp_entries LIST_DIRECTORIES true /tmp/*)
+set(ci_machine_tmp "")
+foreach(entry IN LISTS ci_tmp_entries)
+    list(APPEND ci_machine_tmp --ro-bind-try ${entry} ${entry})
+endforeach()
+set(ci_contained bwrap --unshare-pid --as-pid-1 --unshare-ipc --new-session --die-with-parent --ro-bind / / --dev /dev
+    --dev-bind /dev/null /dev/console
+    --dev-bind-try /dev/fuse /dev/fuse --proc /proc --perms 1777 --tmpfs /dev/shm --perms 1777 --tmpfs /tmp ${ci_machine_tmp})
 
 # A gate is three tests: NAME itself, and its scratch directory's setup and
 # cleanup (.ci/scratch), fixture scratch:NAME. A gate that others need is
 # the fixture gate:NAME too, and ctest starts it before the gates of the most
 # work (SECONDS times CPUS, its COST), so that the critical path starts
-# first. It passes when its last line is "NAME passed: ..." showing SHOWS,
-# which .ci/lib.sh's passed() prints, and which a gate that exits non-zero
-# cannot end with (lib.sh's EXIT trap says so last). CI_TIMEOUT is only a
+# first. It passes when it exits 0 after its passed line, "NAME passed: ..."
+# showing SHOWS, which .ci/lib.sh's passed() records (.ci/gate). CI_TIMEOUT is only a
 # backstop, far beyond any gate's length on a loaded machine: a gate that
 # hangs is ended by it. Its labels are "gate" and its Debian packages, which
 # .ci/run --packages reads.
@@ -110,13 +116,14 @@ function(ci_gate name file checks needs packages cpus seconds shows)
         "CI_SHOWS=${shows}" HOME=${home} TMPDIR=${scratch}/tmp XDG_RUNTIME_DIR=${scratch}/run
         XDG_CONFIG_HOME=${home}/.config XDG_CACHE_HOME=${home}/.cache XDG_DATA_HOME=${home}/.local/share
         XDG_STATE_HOME=${home}/.local/state CMAKE_BUILD_PARALLEL_LEVEL=${cpus} CTEST_PARALLEL_LEVEL=${cpus}
-        CCACHE_STATSLOG=${CI_WORK}/ccache.log)
-    add_test(NAME ${name} WORKING_DIRECTORY ${scratch}/commit COMMAND ${ci_contained} ${scratch}/slash-tmp bash
-             ${file} ${args})
+        CCACHE_STATSLOG=${CI_WORK}/ccache.log CI_VERDICT=${CI_WORK}/verdicts/${name})
+    set(writable ${scratch} ${CI_OUT_DIR}/${name} ${CI_WORK}/verdicts/${name} ${CI_CACHE} ${CI_WORK}/ccache.log)
+    list(TRANSFORM writable REPLACE "^.+$" "--bind;\\0;\\0")
+    add_test(NAME ${name} COMMAND ${ci_contained} ${writable} --chdir ${scratch}/commit -- bash .ci/gate ${file}
+             ${args})
     set_tests_properties(${name} PROPERTIES COST ${cost} PROCESSORS ${cpus} TIMEOUT ${CI_TIMEOUT}
                          FIXTURES_REQUIRED "scratch:${name};${needed}" LABELS "gate;${packages}"
-                         ENVIRONMENT "${environment}"
-                         PASS_REGULAR_EXPRESSION "(^|\n)${name} passed: [^\n]*${shows}[^\n]*\n$")
+                         ENVIRONMENT "${environment}")
     add_test(NAME setup:${name} WORKING_DIRECTORY ${checkout} COMMAND bash .ci/scratch make ${name} ${needs})
     add_test(NAME cleanup:${name} WORKING_DIRECTORY ${checkout} COMMAND bash .ci/scratch remove ${name})
     set_tests_properties(setup:${name} PROPERTIES FIXTURES_SETUP scratch:${name} FIXTURES_REQUIRED "${needed}")

@@ -3,16 +3,16 @@
 # test share, and .ci/clean-root.sh what the gates of Debian's pipeline do.
 # ctest runs each gate file in a clone of the tested commit, with CI_GATE
 # its name, CI_GATE_CPUS its processors, CI_SCRATCH its scratch directory,
-# CI_IN the work of the gates it needs, CI_OUT its own, and CI_CACHE the
-# user's cache of what cannot change (.ci/gates.cmake). A failing command
-# ends the gate, and the ERR trap names it; a gate that ends otherwise than
-# with status 0 says so last, so that its last line is no passed line.
+# CI_IN the work of the gates it needs, CI_OUT its own, CI_CACHE the user's
+# cache of what cannot change, and CI_VERDICT the file of its verdict
+# (.ci/gates.cmake). A failing command ends the gate, and the ERR trap names
+# it; the first failure that the gate records is its verdict, unless it
+# passes after all, and .ci/gate passes it only when it ends with status 0
+# after its passed line.
 set -Eeuo pipefail
 shopt -s inherit_errexit
-: "${CI_GATE:?run the gates with bash .ci/run}" "${CI_SCRATCH:?}" "${CI_IN:?}" "${CI_OUT:?}"
-trap 'echo "gate $CI_GATE: this command failed (status $?, line $LINENO): $BASH_COMMAND" >&2' ERR
-# shellcheck disable=SC2154 # status is the trap's own
-trap 'status=$?; [[ $status -eq 0 ]] || echo "gate $CI_GATE: exited with $status" >&2' EXIT
+: "${CI_GATE:?run the gates with bash .ci/run}" "${CI_SCRATCH:?}" "${CI_IN:?}" "${CI_OUT:?}" "${CI_VERDICT:?}"
+trap 'failed_command $? $LINENO "$BASH_COMMAND"' ERR
 scratch=$CI_SCRATCH
 # The standard descriptors alone, not what ctest leaves open: mmdebstrap,
 # for one, hands apt's hooks a descriptor by number, the first free one, in
@@ -22,17 +22,31 @@ for descriptor in /proc/self/fd/*; do
     [[ $descriptor -le 2 || ! -e /proc/self/fd/$descriptor ]] || exec {descriptor}>&-
 done
 
+# Records failure $1 as the gate's verdict, unless a failure was recorded
+# before it, and says it.
+record_failure() {
+    local recorded=""
+    [[ ! -s $CI_VERDICT ]] || recorded=$(head -n 1 "$CI_VERDICT")
+    [[ $recorded == "gate $CI_GATE: "* ]] || printf '%s\n' "$1" >"$CI_VERDICT"
+    echo "$1" >&2
+}
+
+# The ERR trap: command $3 of line $2 failed with status $1.
+failed_command() {
+    record_failure "gate $CI_GATE: this command failed (status $1, line $2): $3"
+}
+
 # Ends the gate, or the subshell it is called in, with its message, which
 # tests/ci-run.bats shows.
 fail() {
-    echo "gate $CI_GATE: $*" >&2
+    record_failure "gate $CI_GATE: $*"
     exit 1
 }
 
-# The gate's last line, which ctest holds to what the gate's head says it
-# shows.
+# The gate's passed line, its verdict, which .ci/gate holds to what the
+# gate's head says it shows.
 passed() {
-    echo "$CI_GATE passed: $*"
+    printf '%s\n' "$CI_GATE passed: $*" | tee "$CI_VERDICT"
 }
 
 # Prints the path of the one file of the release gate's whose name matches $1.
@@ -67,7 +81,7 @@ rejects() {
     local planted=$1 said
     shift
     # shellcheck disable=SC2310 # the check's failure is what is looked for
-    if ("$@") >"$scratch/control.out" 2>&1; then
+    if (CI_VERDICT=/dev/null "$@") >"$scratch/control.out" 2>&1; then
         fail "a check of this gate's passed $planted, so it could not have failed: $*"
     fi
     said=$(tail -n 1 "$scratch/control.out")
@@ -85,7 +99,7 @@ tool_rejects() {
     local words=$1 planted=$2
     shift 2
     # shellcheck disable=SC2310 # the tool's failure is what is looked for
-    if ("$@") >"$scratch/control.out" 2>&1; then
+    if (CI_VERDICT=/dev/null "$@") >"$scratch/control.out" 2>&1; then
         fail "$1 passed $planted, so it could not have failed on the real input: $*"
     fi
     if ! said=$(grep -m 1 -E -- "$words" "$scratch/control.out"); then

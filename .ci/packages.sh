@@ -6,21 +6,22 @@
 set -Eeuo pipefail
 shopt -s inherit_errexit
 
-# What the run itself needs: cmake and ctest, jq for ctest's JSON, xmlstarlet
-# for its JUnit, dpkg-dev to check the packages, git, util-linux's unshare
-# and setpriv for the run's namespaces, and procps's pkill to end them.
-run_packages=(cmake jq xmlstarlet dpkg-dev git util-linux procps)
+# What the run itself needs: cmake and ctest, jq for ctest's JSON, dpkg-dev
+# to check the packages, git, bubblewrap for the namespaces of the run and
+# of each gate (0.10 for its overlays), and util-linux's unshare and flock.
+run_packages=(cmake jq dpkg-dev git "bubblewrap (>= 0.10)" util-linux)
 
 # Fails unless the run's own tools are here; with CI=true, installs them.
 run_packages_installed() {
-    local tool missing=""
-    for tool in cmake jq xmlstarlet dpkg-checkbuilddeps git unshare setpriv pkill; do
+    local tool missing="" list
+    for tool in cmake jq dpkg-checkbuilddeps git bwrap unshare flock; do
         command -v "$tool" >/dev/null || missing=yes
     done
     [[ -n $missing ]] || return 0
     [[ ${CI-} == true ]] || fail "the packages ${run_packages[*]} are needed to run the gates: install them"
     apt-get update >/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "${run_packages[@]}" >/dev/null
+    printf -v list '%s, ' "${run_packages[@]}"
+    DEBIAN_FRONTEND=noninteractive apt-get satisfy -y "${list%, }" >/dev/null
 }
 
 # Prints, a line each, the packages of the run and of the gates of ctest's
@@ -48,7 +49,7 @@ install_command() {
 # the build dependencies as source tree $1 declares them; with CI=true, as
 # root, installs them.
 gate_packages_installed() {
-    local unmet="" uid
+    local unmet="" uid audit
     unmet=$(dpkg-checkbuilddeps -d "$list" /dev/null 2>&1) || unmet=${unmet#*: error: }
     if [[ -n $build_depends ]]; then
         (
@@ -57,6 +58,10 @@ gate_packages_installed() {
         ) >"$1.unmet" 2>&1 || unmet+=" $(sed 's/.*: error: //' "$1.unmet")"
     fi
     [[ -n $unmet ]] || return 0
+    # A package that dpkg has unpacked but not yet configured, or whose
+    # triggers wait, is no installed one: another apt job may be at work.
+    audit=$(dpkg --audit 2>&1 || true)
+    [[ -z $audit ]] || fail "the gates need packages that are not installed ($unmet): dpkg has not finished with some packages (dpkg --audit): ${audit//$'\n'/ }; wait for the apt or dpkg job at work, or, when none is, finish them as root with: dpkg --configure -a"
     [[ ${CI-} == true ]] || fail "the gates need packages that are not installed: $unmet; install them as root with: $install"
     uid=$(id -u)
     [[ $uid -eq 0 ]] || fail "the gates need packages that are not installed, and installing them takes root: $unmet"

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# What a run of .ci/run tests, and where: the run's scratch space, the
-# commit it tests, and the gates' project configured from it.
+# What a run of .ci/run tests, and where: the user's cache, the run's
+# scratch space, the commit it tests, and the gates' project configured
+# from it.
 set -Eeuo pipefail
 shopt -s inherit_errexit
 
@@ -11,14 +12,29 @@ remove_tree() {
     rm -rf "$1" 2>/dev/null || unshare --map-auto --map-root-user rm -rf "$1"
 }
 
+# Sets cache, the user's cache of what CI keeps between runs, and makes it.
+user_cache() {
+    local own
+    [[ -n ${XDG_CACHE_HOME-}${HOME-} ]] ||
+        fail "neither HOME nor XDG_CACHE_HOME is set: set one, for what CI keeps between runs in \${XDG_CACHE_HOME:-\$HOME/.cache}/hamming-ci"
+    cache=$(realpath -m "${XDG_CACHE_HOME:-$HOME/.cache}/hamming-ci")
+    for own in /tmp /dev/shm; do
+        [[ $cache != "$own"/* ]] ||
+            fail "the cache that CI keeps between runs would be $cache, under $own, where what a gate writes stays its own: set XDG_CACHE_HOME to a directory elsewhere"
+    done
+    mkdir -p "$cache"
+}
+
 # Sets work, the run's scratch space, a directory of /var/tmp (on disk,
 # where /tmp may be memory, and passable for the processes of other IDs that
-# the clean-root tools run), which holds a lock that the run holds while it
+# the clean-root tools run), or, for a run inside a gate, whose /var/tmp is
+# read-only, of the gate's TMPDIR; it holds a lock that the run holds while it
 # runs, and which the user's cache $1 links to, in runs/; removes what the
 # runs of that cache that were killed left, which none holds (but what
 # --keep kept).
 start_run() {
-    local link old lock
+    local link old lock runs_dir=/var/tmp
+    [[ -z ${CI_SCRATCH-} ]] || runs_dir=$TMPDIR
     mkdir -p "$1/runs"
     exec {lock}>"$1/runs.lock"
     flock "$lock"
@@ -36,7 +52,7 @@ start_run() {
             rm -f "$link"
         fi
     done
-    work=$(mktemp -d /var/tmp/hamming-ci.XXXXXX)
+    work=$(mktemp -d "$runs_dir/hamming-ci.XXXXXX")
     exec {run_lock}>"$work/lock"
     flock "$run_lock"
     ln -s "$work" "$1/runs/${work##*/}"

@@ -1,26 +1,47 @@
 # shellcheck shell=bash
-# The end of a run of .ci/run: each gate's verdict, from ctest's JUnit
-# results, the failed gates first, each with its own first message.
+# The end of a run of .ci/run: each gate's verdict, the line that the gate
+# recorded (.ci/lib.sh's passed and fail, .ci/gate), the failed gates first;
+# for a gate that recorded no failure of its own, what ctest's own list of
+# the tests that failed says of it (timed out, or not run).
 set -Eeuo pipefail
 shopt -s inherit_errexit
 
-# Prints the verdict of each gate of file $2 (a line each: its name, a tab
-# and what its head says it shows) from ctest's JUnit results $1, for gates
-# of a timeout of $3 seconds, and sets failed to the names of the failed
-# ones. A passed gate's verdict is its last line; a failed gate's, its first
-# "gate NAME: " line, or its setup's (.ci/scratch), or what ctest found.
+# The longest verdict line shown; a gate's log has the rest.
+verdict_width=300
+
+# Prints the verdict of each gate named in file $1, a name a line, from the
+# verdicts in directory $2 and ctest's log $3, for gates of a timeout of $4
+# seconds; sets failed to the names of the failed ones.
 show_verdicts() {
-    local records verdicts recorded separators
-    # A record a test: its name, status, seconds, ctest's message and output.
-    records=$(xmlstarlet select --text --template --match '//testcase' --value-of @name -o $'\037' \
-        --value-of @status -o $'\037' --value-of @time -o $'\037' --value-of failure/@message -o $'\037' \
-        --value-of system-out -o $'\036' "$1") || fail "xmlstarlet cannot read ctest's JUnit results $1"
-    recorded=$(grep -c '<testcase ' "$1" || true)
-    separators=$(tr -cd '\036' <<<"$records")
-    [[ $recorded == "${#separators}" ]] ||
-        fail "xmlstarlet reads ${#separators} tests of ctest's JUnit results $1, which holds $recorded: is xmlstarlet missing or broken?"
-    verdicts=$(awk -v gates="$2" -v timeout="$3" -f .ci/verdicts.awk <<<"$records")
-    sort -s -t $'\t' -k 1,1 <<<"$verdicts" | cut -f 2-
-    # shellcheck disable=SC2034 # .ci/run reads it
-    failed=$(awk -F '\t' '$1 == 0 { split($2, name, " "); print name[1] }' <<<"$verdicts" | paste -sd ' ')
+    local gate reason verdict list shown=() passed_lines=()
+    local -A why=()
+    # A line a test: its number, name, (reason) and, in newer ctest, its labels.
+    list=$(sed -n '/^The following tests FAILED:$/,$ s/^\t *[0-9]* - \([^ ]*\) (\([^)]*\)).*$/\1\t\2/p' "$3")
+    while IFS=$'\t' read -r gate reason; do
+        [[ -z $gate ]] || why[$gate]=$reason
+    done <<<"$list"
+    failed=""
+    while IFS= read -r gate; do
+        verdict=""
+        # A message of several lines, as one.
+        [[ ! -s $2/$gate ]] || verdict=$(paste -sd ' ' "$2/$gate")
+        reason=${why[$gate]-}
+        if [[ -z $reason && $verdict == "$gate passed: "* ]]; then
+            passed_lines+=("$(printf '%-17s %s' "$gate" "${verdict#"$gate passed: "}")")
+            continue
+        elif [[ $reason == Timeout ]]; then
+            verdict="gate $gate: ended by ctest's timeout, after $4 seconds"
+        elif [[ $verdict != "gate $gate: "* && $reason == "Not Run" ]]; then
+            verdict="gate $gate: did not run, as a gate it needs failed"
+        elif [[ $verdict != "gate $gate: "* ]]; then
+            verdict="gate $gate: ctest says ${reason:-it passed}, and the gate recorded no verdict of its own (its output is above)"
+        fi
+        failed+=${failed:+ }$gate
+        shown+=("$(printf '%-17s %s' "$gate" "$verdict")")
+    done <"$1"
+    shown+=("${passed_lines[@]}")
+    for verdict in "${shown[@]}"; do
+        [[ ${#verdict} -le $verdict_width ]] || verdict="${verdict:0:verdict_width-1}…"
+        echo "$verdict"
+    done
 }

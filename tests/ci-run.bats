@@ -9,22 +9,28 @@
 # rely on of bash, once, here: .ci/lib.sh's errexit, pipefail and
 # inherit_errexit, and fail() ending the subshell it is called in. Each case
 # looks at its own processes and files alone, named by PLANTED, its own
-# directory, which its planted gates get from the run's environment (in
-# /var/tmp: what a gate writes in /tmp stays its own).
+# directory, which its planted gates get from the run's environment; the
+# runs' cache is there, the one place but their own where the planted gates
+# may write, and they say there what they did ($cache, their CI_CACHE).
 # Usage: bats tests/ci-run.bats (needs what bash .ci/run --packages prints
 # for no gate)
 bats_require_minimum_version 1.5.0
 
 setup() {
+    local base=/var/tmp
     git clone -q "$BATS_TEST_DIRNAME/.." "$BATS_TEST_TMPDIR/clone"
     cd "$BATS_TEST_TMPDIR/clone" || return
-    PLANTED=$(mktemp -d /var/tmp/planted.XXXXXX)
+    # On disk, as a run's cache may not be under /tmp; inside a gate, whose
+    # /var/tmp is read-only, in its TMPDIR.
+    [[ -z ${CI_SCRATCH-} ]] || base=$TMPDIR
+    PLANTED=$(mktemp -d "$base/planted.XXXXXX")
     # The runs' kept caches are the case's own.
-    export PLANTED XDG_CACHE_HOME=$PLANTED/cache
+    export PLANTED XDG_CACHE_HOME=$PLANTED
+    cache=$PLANTED/hamming-ci
 }
 
 teardown() {
-    rm -rf "$PLANTED"
+    rm -rf "$PLANTED" "/tmp/planted-tools.${PLANTED##*/}" "/tmp/planted-mount.${PLANTED##*/}"
 }
 
 # Plants gate $1 whose code is $2, beside the real ones; $3 is more of its head.
@@ -49,12 +55,12 @@ fails_naming() {
 }
 
 # Waits until the planted gate has written its scratch directory into
-# $PLANTED/started, and prints it.
+# $cache/started, and prints it.
 scratch_of_started_gate() {
-    until [[ -s $PLANTED/started ]]; do
+    until [[ -s $cache/started ]]; do
         sleep 0.1
     done
-    cat "$PLANTED/started"
+    cat "$cache/started"
 }
 
 # Succeeds when no process of this case's (the planted gates name theirs with
@@ -64,7 +70,7 @@ none_left() {
 }
 
 # A planted gate that says where its scratch directory is, and sleeps.
-started_sleeper=$'echo "$CI_SCRATCH" >"$PLANTED/started"\nexec -a "planted-sleeper $PLANTED" sleep 600'
+started_sleeper=$'echo "$CI_SCRATCH" >"$CI_CACHE/started"\nexec -a "planted-sleeper $PLANTED" sleep 600'
 
 @test "a gate that passes, as its control: the run passes" {
     plant planted 'passed "the planted line"'
@@ -81,14 +87,44 @@ started_sleeper=$'echo "$CI_SCRATCH" >"$PLANTED/started"\nexec -a "planted-sleep
     [[ $count -eq 1 ]]
 }
 
-@test "a gate that prints its passed line, then fails" {
-    plant planted $'passed "the planted line"\nexit 3'
-    fails_naming planted "exited with 3"
+@test "a gate that prints its passed line, then fails, or execs a failing program, or moves its standard error" {
+    local case code said
+    for case in 'exit 3 => exited with 3, after its passed line' \
+        'exec false => exited with 1, after its passed line' \
+        $'exec 2>/dev/null\nfalse => this command failed (status 1, line 10): false'; do
+        code=${case%% => *} said=${case#* => }
+        plant planted $'passed "the planted line"\n'"$code"
+        fails_naming planted "$said"
+    done
 }
 
-@test "a gate that exits 0 without showing what its head says" {
+@test "a gate that exits 0 without showing what its head says, or without its passed line" {
     plant planted 'passed "another line"'
-    fails_naming planted "its last line does not show 'the planted line'"
+    fails_naming planted "its passed line does not show 'the planted line': another line"
+    plant planted 'echo "planted passed: the planted line"'
+    fails_naming planted "exited 0 without its passed line"
+}
+
+@test "a tool's last line without its newline does not hide the gate's failure" {
+    plant planted $'printf "no newline"\nfail "the planted failure"'
+    fails_naming planted "the planted failure"
+}
+
+@test "a gate's kill 0 ends it alone, and the run goes on" {
+    plant planted 'kill 0'
+    plant planted-other 'passed "the planted line"'
+    run -1 bash .ci/run planted planted-other
+    echo "$output"
+    [[ $output == *$'\nplanted           gate planted: exited with 143'* ]]
+    [[ $output == *$'\nplanted-other     the planted line'* ]]
+}
+
+@test "a gate writes only where it may: its scratch directory, its work, the cache and its own /tmp" {
+    # shellcheck disable=SC2016 # the planted gate's own code
+    plant planted $'touch "$CI_SCRATCH/mine" "$CI_OUT/mine" "$CI_CACHE/mine" /tmp/mine
+touch "$PLANTED/outside"\npassed "the planted line"'
+    fails_naming planted "this command failed (status 1, line 9): touch \"\$PLANTED/outside\""
+    [[ -e $cache/mine && ! -e $PLANTED/outside ]]
 }
 
 @test "a gate that hangs is ended by ctest's timeout, and its processes with it" {
@@ -114,13 +150,37 @@ echo left >"/tmp/planted-${PLANTED##*/}"\npassed "the planted line"'
     [[ ! -e /tmp/planted-${PLANTED##*/} ]]
 }
 
+# Makes /tmp/planted-tools.*, which holds planted-tool, and prints its path.
+planted_tools() {
+    local tools=/tmp/planted-tools.${PLANTED##*/}
+    mkdir -m 755 "$tools"
+    printf '#!/bin/sh\necho "the planted tool"\n' >"$tools/planted-tool"
+    chmod 755 "$tools/planted-tool"
+    echo "$tools"
+}
+
+# A planted gate's code: planted-tool, first on its PATH, runs, and its
+# directory cannot be written.
+# shellcheck disable=SC2016 # the planted gate's own code
+uses_planted_tool=$'[[ $(planted-tool) == "the planted tool" ]]
+if touch "${PATH%%:*}/mine"; then fail "it could write into its tool\'s directory"; fi
+echo mine >/tmp/mine\npassed "the planted line"'
+
+@test "a gate sees a tool on a PATH under /tmp as it is, and cannot change it" {
+    local tools
+    tools=$(planted_tools)
+    plant planted "$uses_planted_tool"
+    PATH=$tools:$PATH run -0 bash .ci/run planted
+    echo "$output"
+}
+
 @test "a gate's /dev/shm is its own: two gates at once, each the first process of its namespace, name a file by it" {
     local gate other
     for gate in a b; do
         other=b
         [[ $gate == a ]] || other=a
-        plant "planted-$gate" $'touch "$PLANTED/'"$gate"$'"
-until [[ -e $PLANTED/'"$other"$' ]]; do sleep 0.1; done\nset -C\necho '"$gate"$' >"/dev/shm/planted-$$"
+        plant "planted-$gate" $'touch "$CI_CACHE/'"$gate"$'"
+until [[ -e $CI_CACHE/'"$other"$' ]]; do sleep 0.1; done\nset -C\necho '"$gate"$' >"/dev/shm/planted-$$"
 passed "the planted line"'
     done
     run -0 bash .ci/run planted-a planted-b
@@ -162,7 +222,7 @@ passed "the planted line"'
     # whose interrupt is not ignored.
     set -m
     for signal in TERM INT; do
-        rm -f "$PLANTED/started"
+        rm -f "$cache/started"
         bash .ci/run planted >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
         run=$!
         scratch=$(scratch_of_started_gate)
@@ -205,15 +265,15 @@ passed "the planted line"'
 
 @test "two runs at once: neither removes what the other holds, and each passes" {
     local run status=0 scratch
-    plant planted $'echo "$CI_SCRATCH" >"$PLANTED/started"
-until [[ -e $PLANTED/go ]]; do sleep 0.1; done\npassed "the planted line"'
+    plant planted $'echo "$CI_SCRATCH" >"$CI_CACHE/started"
+until [[ -e $CI_CACHE/go ]]; do sleep 0.1; done\npassed "the planted line"'
     plant planted-other 'passed "the planted line"'
     bash .ci/run planted >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
     run=$!
     scratch=$(scratch_of_started_gate)
     run -0 bash .ci/run planted-other
     [[ -d $scratch ]]
-    touch "$PLANTED/go"
+    touch "$cache/go"
     wait "$run" || status=$?
     cat "$BATS_TEST_TMPDIR/run.out"
     [[ $status -eq 0 ]]
@@ -228,44 +288,37 @@ until [[ -e $PLANTED/go ]]; do sleep 0.1; done\npassed "the planted line"'
 }
 
 # Skips the case unless it runs as the machine's root, the one user who can
-# read /etc whole, for a copy of it, and whose subordinate IDs are the run's
-# own (a user's are the machine's).
+# read /etc whole, for a copy of it, become another user and map any IDs.
 machine_root_only() {
-    [[ $(</proc/self/uid_map) == *" 0 4294967295" ]] || skip "only the machine's root reads /etc whole, for a copy"
+    [[ $(</proc/self/uid_map) == *" 0 4294967295" ]] || skip "only the machine's root reads /etc whole, switches users and maps IDs at will"
 }
 
-@test "a broken xmlstarlet, or yq, is named, not taken for what the gates found" {
+@test "a broken yq is named, not taken for what the gates found" {
     mkdir "$PLANTED/fake"
-    printf '#!/bin/sh\nexit 0\n' >"$PLANTED/fake/xmlstarlet"
-    chmod +x "$PLANTED/fake/xmlstarlet"
-    plant planted 'passed "the planted line"'
-    PATH=$PLANTED/fake:$PATH run -1 bash .ci/run planted
-    echo "$output"
-    [[ $output == *"xmlstarlet reads 0 tests of ctest's JUnit results"*"is xmlstarlet missing or broken?"* ]]
-    mv "$PLANTED/fake/xmlstarlet" "$PLANTED/fake/yq"
-    PATH=$PLANTED/fake:$PATH fails_naming pipeline "yq read no mapping of jobs from .gitlab-ci.yml"
+    printf '#!/bin/sh\nexit 0\n' >"$PLANTED/fake/yq"
+    chmod +x "$PLANTED/fake/yq"
+    PATH=$PLANTED/fake:$PATH fails_naming forge "yq read no mapping of jobs from .gitlab-ci.yml"
     [[ $output == *"is yq missing or broken?"* ]]
 }
 
-# Runs bash .ci/run $1 in a mount namespace of its own whose /etc is a copy
-# of the machine's with $2 first in /etc/subuid and /etc/subgid, as useradd
+# Runs command $2... in a mount namespace of its own whose /etc is a copy of
+# the machine's with $1 first in /etc/subuid and /etc/subgid, as useradd
 # leaves them on a machine with a user.
-run_with_etc() {
+with_etc() {
     local ids
     cp -a /etc "$BATS_TEST_TMPDIR/etc"
     for ids in subuid subgid; do
-        echo "$2" >"$BATS_TEST_TMPDIR/etc/$ids"
+        echo "$1" >"$BATS_TEST_TMPDIR/etc/$ids"
         [[ ! -e /etc/$ids ]] || cat "/etc/$ids" >>"$BATS_TEST_TMPDIR/etc/$ids"
     done
-    # shellcheck disable=SC2016 # the inner sh expands it
-    unshare --mount --propagation private -- sh -ec 'mount --bind "$1" /etc; exec bash .ci/run "$2"' \
-        sh "$BATS_TEST_TMPDIR/etc" "$1"
+    shift
+    bwrap --dev-bind / / --bind "$BATS_TEST_TMPDIR/etc" /etc -- "$@"
 }
 
 @test "a clean-root gate as root, on a machine whose /etc/subuid holds another user's range first" {
     machine_root_only
     plant planted $'source .ci/clean-root.sh\nin_clean_root\nunshare --map-auto --map-root-user true\npassed "the planted line"'
-    run -0 run_with_etc planted "alice:100000:65536"
+    run -0 with_etc "alice:100000:65536" bash .ci/run planted
     echo "$output"
     [[ $output == *"Every gate passed"* ]]
 }
@@ -273,17 +326,82 @@ run_with_etc() {
 @test "a rewrite of /etc/subuid during a clean-root gate, as useradd makes, does not reach it" {
     local run status=0
     machine_root_only
-    plant planted $'source .ci/clean-root.sh\nin_clean_root\necho "$CI_SCRATCH" >"$PLANTED/started"
-until [[ -e $PLANTED/rewritten ]]; do sleep 0.1; done
+    plant planted $'source .ci/clean-root.sh\nin_clean_root\necho "$CI_SCRATCH" >"$CI_CACHE/started"
+until [[ -e $CI_CACHE/rewritten ]]; do sleep 0.1; done
 unshare --map-auto --map-root-user true\npassed "the planted line"'
-    run_with_etc planted "alice:100000:65536" >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
+    with_etc "alice:100000:65536" bash .ci/run planted >"$BATS_TEST_TMPDIR/run.out" 2>&1 &
     run=$!
     scratch_of_started_gate
     # As useradd adds a user: a new file, renamed over the old.
     echo "bob:165536:65536" >"$BATS_TEST_TMPDIR/etc/subuid-"
     mv "$BATS_TEST_TMPDIR/etc/subuid-" "$BATS_TEST_TMPDIR/etc/subuid"
-    touch "$PLANTED/rewritten"
+    touch "$cache/rewritten"
     wait "$run" || status=$?
     cat "$BATS_TEST_TMPDIR/run.out"
     [[ $status -eq 0 ]]
+}
+
+@test "a run in a user namespace, as a user's is, with a mount under /tmp: each gate runs, and sees what is there" {
+    machine_root_only
+    local tools mount=/tmp/planted-mount.${PLANTED##*/}
+    tools=$(planted_tools)
+    mkdir "$mount"
+    plant planted-tool "$uses_planted_tool"
+    plant planted-root $'source .ci/clean-root.sh\nin_clean_root\nunshare --map-auto --map-root-user true
+[[ -d '"$mount"$' ]]\npassed "the planted line"'
+    # A tmpfs under /tmp, then a user namespace, which maps root and a range
+    # of root's as a user's run maps the user and the user's subordinate
+    # IDs, and in which every mount of the machine's is locked, as in any
+    # user's run.
+    PATH=$tools:$PATH run -0 with_etc "root:1879048192:65536" bwrap --dev-bind / / --tmpfs "$mount" -- \
+        unshare --user --map-auto --map-root-user --mount -- bash .ci/run planted-tool planted-root targets
+    echo "$output"
+    [[ $output == *"Every gate passed"* ]]
+}
+
+@test "a run with another umask and a Turkish locale gives its gates the run's own" {
+    local locales=$PLANTED/locales turkish
+    mkdir "$locales"
+    localedef -i tr_TR -f UTF-8 "$locales/tr_TR.UTF-8"
+    # The locale is there, and changes what bash makes of an i: a control.
+    # shellcheck disable=SC2016 # the inner bash expands it
+    turkish=$(LOCPATH=$locales LC_ALL=tr_TR.UTF-8 bash -c 'letter=i; echo "${letter^^}"')
+    [[ $turkish == İ ]]
+    # shellcheck disable=SC2016 # the planted gate's own code
+    plant planted $'letter=i\n[[ $(umask) == 0022 && ${letter^^} == I ]]\npassed "the planted line"'
+    umask 077
+    LOCPATH=$locales LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8 run -0 bash .ci/run planted
+    echo "$output"
+}
+
+@test "packages that dpkg has not finished are named so, not as missing" {
+    machine_root_only
+    local dpkg=$BATS_TEST_TMPDIR/dpkg
+    cp -a /var/lib/dpkg "$dpkg"
+    # bash, as dpkg leaves a package while another job runs its triggers.
+    awk '/^Package: / { bash = $2 == "bash" } bash && /^Status: / { $0 = "Status: install ok triggers-pending" } 1' \
+        /var/lib/dpkg/status >"$dpkg/status"
+    plant planted 'passed "the planted line"' '# packages: bash'
+    run -1 bwrap --dev-bind / / --bind "$dpkg" /var/lib/dpkg -- bash .ci/run planted
+    echo "$output"
+    [[ $output == *"dpkg has not finished with some packages (dpkg --audit):"*"bash"* ]]
+}
+
+@test "a gate uses the kept root that it proved, whatever another run makes at its path later" {
+    # shellcheck disable=SC2016 # the planted gate's own code
+    plant planted $'source .ci/roots.sh
+suite=planted
+debian_sources() { echo "deb http://planted.invalid planted main"; }
+mmdebstrap() {
+    local arg
+    [[ " $* " != *" --simulate "* ]] || echo "Inst planted (1 planted [all])"
+    for arg; do [[ $arg != *.tar ]] || echo proven >"$arg"; done
+}
+unpack_proven() { [[ $(<"$1") == proven ]] || fail "$1 is not the proven root"; }
+keep_root planted "$CI_SCRATCH/tree"
+echo "made by another run" >"$CI_CACHE/other.tar"
+mv "$CI_CACHE/other.tar" "$CI_CACHE/sbuild/planted-$(dpkg --print-architecture).tar"
+unpack_proven "$root"\npassed "the planted line"'
+    run -0 bash .ci/run planted
+    echo "$output"
 }

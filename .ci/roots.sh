@@ -2,16 +2,17 @@
 # How the root gate and the gate of a newer Debian release (.ci/debian) make
 # a root of Debian $suite, beside .ci/clean-root.sh: mmdebstrap's buildd
 # variant with the packages given, from the archives of debian_sources,
-# kept where sbuild's unshare mode looks for a chroot,
-# $CI_CACHE/sbuild/<name>-<architecture>.tar, and unpacked for the gate. A
-# kept root is used only when it is what apt and dpkg say it must be: tar
-# reads it whole; its package database lists exactly the packages that apt
-# would install now (mmdebstrap --simulate), each at its version; and,
-# unpacked, dpkg --verify finds every file of every package as the package
-# has it, and no file under /usr is one that no package owns, but what
-# their maintainer scripts make (generated_files). Otherwise it is made anew;
-# a root made anew must pass the same proofs. What a kept root is not proven
-# against is a change made on purpose, by someone who can write the cache.
+# kept in CI's cache, $CI_CACHE/sbuild/<name>-<architecture>.tar (the gates
+# hand it to sbuild by its path), and unpacked for the gate. A kept root is
+# used only when it is what apt and dpkg say it must be: tar reads it whole;
+# its package database lists exactly the packages that apt would install
+# now (mmdebstrap --simulate), each at its version; and, unpacked, each file
+# that a package lists is there with the checksum that it lists (dpkg
+# --verify, which looks at no mode, owner or link's target), and no file
+# under /usr is one that no package owns, but what their maintainer scripts
+# make (generated_files). Otherwise it is made anew; a root made anew must
+# pass the same proofs. What a kept root is not proven against is a change
+# made on purpose, by someone who can write the cache.
 # shellcheck source=.ci/clean-root.sh
 source .ci/clean-root.sh
 
@@ -39,13 +40,13 @@ holds_expected_packages() {
 }
 
 # Fails, naming them, unless dpkg --verify finds every file of the packages
-# of the root unpacked in directory $1 as they have it, and unless every file
-# under its /usr is a package's (its path merged into /usr, as Debian's
-# are), an alternative's link or one of generated_files.
+# of the root unpacked in directory $1 with the checksum that they list, and
+# unless every file under its /usr is a package's (its path merged into
+# /usr, as Debian's are), an alternative's link or one of generated_files.
 holds_packages_files() {
     local changed unowned pattern
     changed=$(dpkg --root="$1" --verify 2>&1)
-    [[ -z $changed ]] || fail "$1 has files that are not as their packages have them (dpkg --verify):"$'\n'"$changed"
+    [[ -z $changed ]] || fail "$1 has files missing, or other than their packages list them (dpkg --verify):"$'\n'"$changed"
     cat "$1"/var/lib/dpkg/info/*.list "$1"/var/lib/dpkg/alternatives/* | grep '^/' |
         sed -E 's@^/(bin|sbin|lib|lib32|lib64|libx32)(/|$)@/usr/\1\2@' | LC_ALL=C sort -u >"$scratch/owned"
     unowned=$(find "$1/usr" ! -type d -printf '/usr/%P\n' | LC_ALL=C sort | comm -23 - "$scratch/owned")
@@ -66,10 +67,29 @@ unpack_proven() {
     holds_packages_files "$2"
 }
 
-# Sets root to the kept root of Debian $suite named $1 with packages $3...,
-# unpacked into directory $2, made anew where it is not what mmdebstrap
-# would make now, and how to whether it was kept or made. One run makes a
-# root at a time; the others wait, and find it made.
+# Prints, a line each, the build dependencies of the package, as
+# dpkg-checkbuilddeps with options $@ finds them unmet where no package is
+# installed, without their versions.
+build_depends() {
+    local depends
+    mkdir -p "$scratch/no-packages"
+    : >"$scratch/no-packages/status"
+    depends=$(dpkg-checkbuilddeps --admindir="$scratch/no-packages" "$@" 2>&1 || true)
+    depends=$(sed -n 's/.*Unmet build dependencies: //p' <<<"$depends" | sed 's/ ([^)]*)//g; s/:native//g')
+    [[ -n $depends ]] || fail "dpkg-checkbuilddeps names no build dependency of the package"
+    echo "${depends// /$'\n'}"
+}
+
+# Makes file $2 a hard link of file $1, or, on another file system, a copy.
+link_or_copy() {
+    ln -f "$1" "$2" 2>/dev/null || cp "$1" "$2"
+}
+
+# Sets kept to the kept root of Debian $suite named $1 with packages $3...,
+# made anew where it is not what mmdebstrap would make now, root to the
+# gate's own link to it (or copy), as it was proven, unpacked into directory
+# $2, and how to whether it was kept or made. One run makes a root at a
+# time; the others wait, and find it made.
 # shellcheck disable=SC2034 # the gates say how
 keep_root() {
     local name=$1 tree=$2 sources=() includes=() list lines lock made
@@ -88,18 +108,24 @@ keep_root() {
     sed -En 's/^Inst ([^ ]+) \(([^ ]+) .*\[([^]]+)\].*/\1 \2 \3/p' "$scratch/simulated" | LC_ALL=C sort -u \
         >"$scratch/expected"
     [[ -s $scratch/expected ]] || fail "mmdebstrap --simulate gave no package of the root of Debian $suite"
-    root=$CI_CACHE/sbuild/$name-$(dpkg --print-architecture).tar
-    made=${root%.tar}.new.tar
-    mkdir -p "${root%/*}"
-    exec {lock}>"$root.lock"
+    kept=$CI_CACHE/sbuild/$name-$(dpkg --print-architecture).tar
+    root=$scratch/${kept##*/}
+    made=${kept%.tar}.new.tar
+    mkdir -p "${kept%/*}"
+    exec {lock}>"$kept.lock"
     flock "$lock"
     how="kept from an earlier run"
-    # shellcheck disable=SC2310 # a root that is not as expected is made anew
-    if [[ ! -e $root ]]; then
+    # The gate proves, and then uses, a link of its own to the kept root:
+    # another run may put another root at the cache's path after the lock.
+    if [[ ! -e $kept ]]; then
         how="made now"
-    elif ! (unpack_proven "$root" "$tree") >"$scratch/kept.out" 2>&1; then
-        lines=$(grep -m 1 "^gate $CI_GATE: " "$scratch/kept.out")
-        how="made anew, as the one kept was not what mmdebstrap would make now: ${lines#"gate $CI_GATE: "}"
+    else
+        link_or_copy "$kept" "$root"
+        # shellcheck disable=SC2310 # a root that is not as expected is made anew
+        if ! (CI_VERDICT=/dev/null unpack_proven "$root" "$tree") >"$scratch/kept.out" 2>&1; then
+            lines=$(grep -m 1 "^gate $CI_GATE: " "$scratch/kept.out")
+            how="made anew, as the one kept was not what mmdebstrap would make now: ${lines#"gate $CI_GATE: "}"
+        fi
     fi
     if [[ $how != kept* ]]; then
         if ! mmdebstrap --verbose "${options[@]}" "$made" "${sources[@]}" >"$scratch/mmdebstrap.log" 2>&1; then
@@ -107,7 +133,8 @@ keep_root() {
             fail "mmdebstrap could not make the root of Debian $suite from ${sources[*]} (its errors are above)"
         fi
         unpack_proven "$made" "$tree"
-        mv "$made" "$root"
+        link_or_copy "$made" "$root"
+        mv "$made" "$kept"
     fi
     exec {lock}>&-
 }

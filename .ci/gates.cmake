@@ -66,8 +66,9 @@ set(ci_contained bwrap --unshare-pid --as-pid-1 --unshare-ipc --new-session --di
     --dev-bind /dev/null /dev/console
     --dev-bind-try /dev/fuse /dev/fuse --proc /proc --perms 1777 --tmpfs /dev/shm --perms 1777 --tmpfs /tmp ${ci_machine_tmp})
 
-# A gate is three tests: NAME itself, and its scratch directory's setup and
-# cleanup (.ci/scratch), fixture scratch:NAME. A gate that others need is
+# A gate is two tests: NAME itself, which makes its scratch directory
+# (.ci/scratch) before it runs, and that directory's cleanup, the fixture
+# scratch:NAME, which ctest runs however the gate ends. A gate that others need is
 # the fixture gate:NAME too, and ctest starts it before the gates of the most
 # work (SECONDS times CPUS, its COST), so that the critical path starts
 # first. It passes when it exits 0 after its passed line, "NAME passed: ..."
@@ -116,19 +117,18 @@ function(ci_gate name file checks needs packages cpus seconds shows)
         "CI_SHOWS=${shows}" HOME=${home} TMPDIR=${scratch}/tmp XDG_RUNTIME_DIR=${scratch}/run
         XDG_CONFIG_HOME=${home}/.config XDG_CACHE_HOME=${home}/.cache XDG_DATA_HOME=${home}/.local/share
         XDG_STATE_HOME=${home}/.local/state CMAKE_BUILD_PARALLEL_LEVEL=${cpus} CTEST_PARALLEL_LEVEL=${cpus}
-        CCACHE_STATSLOG=${CI_WORK}/ccache.log CI_VERDICT=${CI_WORK}/verdicts/${name})
+        CCACHE_STATSLOG=${CI_WORK}/ccache.log CI_VERDICT=${CI_WORK}/verdicts/${name} CI_WORK=${CI_WORK}
+        CI_OUT_DIR=${CI_OUT_DIR})
     set(writable ${scratch} ${CI_OUT_DIR}/${name} ${CI_WORK}/verdicts/${name} ${CI_CACHE} ${CI_WORK}/ccache.log)
     list(TRANSFORM writable REPLACE "^.+$" "--bind;\\0;\\0")
-    add_test(NAME ${name} COMMAND ${ci_contained} ${writable} --chdir ${scratch}/commit -- bash .ci/gate ${file}
-             ${args})
+    # The gate's scratch directory is made first, then its namespaces.
+    add_test(NAME ${name} WORKING_DIRECTORY ${checkout} COMMAND bash .ci/scratch make ${name} ${needs} --
+             ${ci_contained} ${writable} --chdir ${scratch}/commit -- bash .ci/gate ${file} ${args})
     set_tests_properties(${name} PROPERTIES COST ${cost} PROCESSORS ${cpus} TIMEOUT ${CI_TIMEOUT}
                          FIXTURES_REQUIRED "scratch:${name};${needed}" LABELS "gate;${packages}"
                          ENVIRONMENT "${environment}")
-    add_test(NAME setup:${name} WORKING_DIRECTORY ${checkout} COMMAND bash .ci/scratch make ${name} ${needs})
     add_test(NAME cleanup:${name} WORKING_DIRECTORY ${checkout} COMMAND bash .ci/scratch remove ${name})
-    set_tests_properties(setup:${name} PROPERTIES FIXTURES_SETUP scratch:${name} FIXTURES_REQUIRED "${needed}")
-    set_tests_properties(cleanup:${name} PROPERTIES FIXTURES_CLEANUP scratch:${name})
-    set_tests_properties(setup:${name} cleanup:${name} PROPERTIES
+    set_tests_properties(cleanup:${name} PROPERTIES FIXTURES_CLEANUP scratch:${name}
                          ENVIRONMENT "CI_WORK=${CI_WORK};CI_OUT_DIR=${CI_OUT_DIR}")
 endfunction()
 

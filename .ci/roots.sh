@@ -45,7 +45,9 @@ holds_expected_packages() {
 # /usr, as Debian's are), an alternative's link or one of generated_files.
 holds_packages_files() {
     local changed unowned pattern
-    changed=$(dpkg --root="$1" --verify 2>&1)
+    # Its packages a few at a time, on the gate's processors.
+    changed=$(dpkg-query --admindir="$1/var/lib/dpkg" -W -f '${Package}:${Architecture}\n' |
+        xargs -r -n 40 -P "$CI_GATE_CPUS" dpkg --root="$1" --verify 2>&1)
     [[ -z $changed ]] || fail "$1 has files missing, or other than their packages list them (dpkg --verify):"$'\n'"$changed"
     cat "$1"/var/lib/dpkg/info/*.list "$1"/var/lib/dpkg/alternatives/* | grep '^/' |
         sed -E 's@^/(bin|sbin|lib|lib32|lib64|libx32)(/|$)@/usr/\1\2@' | LC_ALL=C sort -u >"$scratch/owned"

@@ -279,12 +279,18 @@ until [[ -e $CI_CACHE/go ]]; do sleep 0.1; done\npassed "the planted line"'
     [[ $status -eq 0 ]]
 }
 
-@test "a run without HOME keeps its caches in XDG_CACHE_HOME, and without either says what it needs" {
+@test "a run without HOME keeps its caches in XDG_CACHE_HOME, without either says what it needs, and refuses one in memory" {
+    local own
     plant planted 'passed "the planted line"'
     run -0 env -u HOME bash .ci/run planted
     [[ -d $XDG_CACHE_HOME/hamming-ci ]]
     run -1 env -u HOME -u XDG_CACHE_HOME bash .ci/run planted
     [[ $output == *"neither HOME nor XDG_CACHE_HOME is set: set one"* ]]
+    for own in /tmp /dev/shm; do
+        XDG_CACHE_HOME=$own/planted-${PLANTED##*/} run -1 bash .ci/run planted
+        [[ $output == *"would be $own/planted-${PLANTED##*/}/hamming-ci, under $own, where what a gate writes"* ]]
+        [[ ! -e $own/planted-${PLANTED##*/} ]]
+    done
 }
 
 # Skips the case unless it runs as the machine's root, the one user who can

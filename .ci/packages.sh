@@ -21,7 +21,7 @@ run_packages_installed() {
     [[ ${CI-} == true ]] || fail "the packages ${run_packages[*]} are needed to run the gates: install them"
     apt-get update >/dev/null
     printf -v list '%s, ' "${run_packages[@]}"
-    DEBIAN_FRONTEND=noninteractive apt-get satisfy -y "${list%, }" >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get satisfy -y --no-install-recommends "${list%, }" >/dev/null
 }
 
 # Prints, a line each, the packages of the run and of the gates of ctest's
@@ -34,15 +34,16 @@ gate_packages() {
 
 # Sets list, packages $1 (a line each) as apt-get satisfy takes them;
 # build_depends, yes where they hold debian/control; and install, the
-# command that installs them all, as root.
+# command that installs them all, as root, and nothing that they only
+# recommend: a gate declares every package it needs.
 install_command() {
     local install_build_depends=""
     build_depends=""
     if grep -qx debian/control <<<"$1"; then
-        build_depends=yes install_build_depends=' && apt-get build-dep -y ./'
+        build_depends=yes install_build_depends=' && apt-get build-dep -y --no-install-recommends ./'
     fi
     list=$(grep -vx debian/control <<<"$1" | paste -sd ',' | sed 's/,/, /g')
-    install="sh -c 'apt-get update && apt-get satisfy -y \"$list\"$install_build_depends'"
+    install="sh -c 'apt-get update && apt-get satisfy -y --no-install-recommends \"$list\"$install_build_depends'"
 }
 
 # Fails, naming them, unless the packages of install_command are installed,

@@ -24,6 +24,8 @@
 #             pipe, size: the same with the signals' own action, which must end
 #                     the program, as a shell reports it (128 + the signal's
 #                     number), with nothing on standard error
+#   REASON_MAY_BE_UNKNOWN  ON where the system may give no reason for a failed
+#             write: "hamming: write error" alone is then right too
 #   SCRATCH   a path prefix for the files this run writes
 # Which modes a build can run is settled when it is configured (CMakeLists.txt).
 # A tool that a mode needs and does not find fails the run, naming its package.
@@ -224,6 +226,12 @@ if(NOT status STREQUAL expected_status)
     fail("exited with ${status} instead of ${expected_status} when its output could not be written")
 endif()
 read_bytes(${SCRATCH}.err errors errors_hex)
+# Where the system may give no reason for a failed write, the line without
+# one is right too, but never another reason.
+if(REASON_MAY_BE_UNKNOWN AND expected_errors MATCHES "^hamming: write error: " AND
+   errors STREQUAL "hamming: write error\n")
+    set(expected_errors "${errors}")
+endif()
 string(HEX "${expected_errors}" expected_errors_hex)
 if(NOT errors_hex STREQUAL expected_errors_hex)
     fail("wrote on standard error:\n${errors}\ninstead of:\n${expected_errors}\n"

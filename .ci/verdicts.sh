@@ -15,8 +15,12 @@ verdict_width=300
 show_verdicts() {
     local gate reason verdict list shown=() passed_lines=()
     local -A why=()
+    # The last such list of the log, ctest's own: a failed gate's output,
+    # which comes before it, may hold a list of its own (trixie's run's).
     # A line a test: its number, name, (reason) and, in newer ctest, its labels.
-    list=$(sed -n '/^The following tests FAILED:$/,$ s/^\t *[0-9]* - \([^ ]*\) (\([^)]*\)).*$/\1\t\2/p' "$3")
+    list=$(awk '/^The following tests FAILED:$/ { list = ""; inside = 1; next }
+        inside && /^\t/ { list = list $0 "\n"; next } { inside = 0 } END { printf "%s", list }' "$3" |
+        sed -n 's/^\t *[0-9]* - \([^ ]*\) (\([^)]*\)).*$/\1\t\2/p')
     while IFS=$'\t' read -r gate reason; do
         [[ -z $gate ]] || why[$gate]=$reason
     done <<<"$list"

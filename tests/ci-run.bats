@@ -110,6 +110,14 @@ started_sleeper=$'echo "$CI_SCRATCH" >"$CI_CACHE/started"\nexec -a "planted-slee
     fails_naming planted "the planted failure"
 }
 
+@test "a failed gate's output that holds a list of failed tests is not taken for ctest's own" {
+    plant planted $'printf "The following tests FAILED:\\n\\t  1 - planted-other (Timeout)\\n"\nfail "the planted failure"'
+    plant planted-other 'passed "the planted line"'
+    run -1 bash .ci/run planted planted-other
+    echo "$output"
+    [[ $output == *$'\nplanted-other     the planted line'* ]]
+}
+
 @test "a gate's kill 0 ends it alone, and the run goes on" {
     plant planted 'kill 0'
     plant planted-other 'passed "the planted line"'

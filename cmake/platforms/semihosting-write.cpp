@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstddef>
 
-extern "C" int __real__write(int file, const void* buffer, std::size_t length);
-extern "C" int __wrap__write(int file, const void* buffer, std::size_t length);
+extern "C" int __real__write(int file, const void *buffer, std::size_t length);
+extern "C" int __wrap__write(int file, const void *buffer, std::size_t length);
 
 namespace {
 
@@ -22,9 +22,9 @@ int hostErrno() {
     return number;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int __wrap__write(int file, const void* buffer, std::size_t length) {
+extern "C" int __wrap__write(int file, const void *buffer, std::size_t length) {
     const int before = hostErrno();
     const int written = __real__write(file, buffer, length);
     if (written <= 0 && length > 0 && errno == before) {

@@ -9,15 +9,15 @@
 
 namespace {
 
-void* (*volatile copy)(void*, const void*, std::size_t) = std::memcpy;
+void *(*volatile copy)(void *, const void *, std::size_t) = std::memcpy;
 
-void copyInto(const char* text, std::size_t length) {
+void copyInto(const char *text, std::size_t length) {
     char buffer[8];
     copy(buffer, text, length);
     std::printf("%.8s\n", buffer);
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     static const char text[] = "more than the eight bytes of the buffer";

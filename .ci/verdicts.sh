@@ -19,7 +19,7 @@ show_verdicts() {
     # which comes before it, may hold a list of its own (trixie's run's).
     # A line a test: its number, name, (reason) and, in newer ctest, its labels.
     list=$(awk '/^The following tests FAILED:$/ { list = ""; inside = 1; next }
-        inside && /^\t/ { list = list $0 "\n"; next } { inside = 0 } END { printf "%s", list }' "$3" |
+        /^\t/ { if (inside) list = list $0 "\n"; next } { inside = 0 } END { printf "%s", list }' "$3" |
         sed -n 's/^\t *[0-9]* - \([^ ]*\) (\([^)]*\)).*$/\1\t\2/p')
     while IFS=$'\t' read -r gate reason; do
         [[ -z $gate ]] || why[$gate]=$reason

@@ -59,14 +59,25 @@ holds_packages_files() {
     [[ -z $unowned ]] || fail "$1 has files under /usr that no package owns:"$'\n'"$unowned"
 }
 
-# Unpacks root tarball $1 into directory $2 and fails unless it is what
-# mmdebstrap would make now.
-unpack_proven() {
+# Unpacks root tarball $1 into directory $2, failing unless tar reads it whole.
+unpack_root() {
     rm -rf "$2"
     mkdir "$2"
     tar -xf "$1" -C "$2" --exclude='./dev/*' 2>"$scratch/tar.err" || fail "$1 is no whole root: $(<"$scratch/tar.err")"
-    holds_expected_packages "$2"
-    holds_packages_files "$2"
+}
+
+# Fails unless the root unpacked in directory $1 is what mmdebstrap would
+# make now.
+holds_what_is_made_now() {
+    holds_expected_packages "$1"
+    holds_packages_files "$1"
+}
+
+# Unpacks root tarball $1 into directory $2 and fails unless it is what
+# mmdebstrap would make now.
+unpack_proven() {
+    unpack_root "$1" "$2"
+    holds_what_is_made_now "$2"
 }
 
 # Prints, a line each, the build dependencies of the package, as
@@ -94,7 +105,7 @@ link_or_copy() {
 # time; the others wait, and find it made.
 # shellcheck disable=SC2034 # the gates say how
 keep_root() {
-    local name=$1 tree=$2 sources=() includes=() list lines lock made
+    local name=$1 tree=$2 sources=() includes=() list lines lock made unpacking
     shift 2
     lines=$(debian_sources)
     mapfile -t sources <<<"$lines"
@@ -103,13 +114,6 @@ keep_root() {
         includes=("--include=${list%,}")
     fi
     options=(--mode=unshare --variant=buildd "${includes[@]}" "$suite")
-    if ! mmdebstrap --simulate --verbose "${options[@]}" /dev/null "${sources[@]}" >"$scratch/simulated" 2>&1; then
-        tail -n 20 "$scratch/simulated" >&2
-        fail "apt could not give the packages of the root of Debian $suite from ${sources[*]} (above)"
-    fi
-    sed -En 's/^Inst ([^ ]+) \(([^ ]+) .*\[([^]]+)\].*/\1 \2 \3/p' "$scratch/simulated" | LC_ALL=C sort -u \
-        >"$scratch/expected"
-    [[ -s $scratch/expected ]] || fail "mmdebstrap --simulate gave no package of the root of Debian $suite"
     kept=$CI_CACHE/sbuild/$name-$(dpkg --print-architecture).tar
     root=$scratch/${kept##*/}
     made=${kept%.tar}.new.tar
@@ -119,13 +123,27 @@ keep_root() {
     how="kept from an earlier run"
     # The gate proves, and then uses, a link of its own to the kept root:
     # another run may put another root at the cache's path after the lock.
+    # It unpacks it while apt says what it would install now.
+    : >"$scratch/unpacked.out"
+    : >"$scratch/kept.out"
     if [[ ! -e $kept ]]; then
         how="made now"
     else
         link_or_copy "$kept" "$root"
+        (CI_VERDICT=/dev/null unpack_root "$root" "$tree") >"$scratch/unpacked.out" 2>&1 &
+        unpacking=$!
+    fi
+    if ! mmdebstrap --simulate --verbose "${options[@]}" /dev/null "${sources[@]}" >"$scratch/simulated" 2>&1; then
+        tail -n 20 "$scratch/simulated" >&2
+        fail "apt could not give the packages of the root of Debian $suite from ${sources[*]} (above)"
+    fi
+    sed -En 's/^Inst ([^ ]+) \(([^ ]+) .*\[([^]]+)\].*/\1 \2 \3/p' "$scratch/simulated" | LC_ALL=C sort -u \
+        >"$scratch/expected"
+    [[ -s $scratch/expected ]] || fail "mmdebstrap --simulate gave no package of the root of Debian $suite"
+    if [[ $how == kept* ]]; then
         # shellcheck disable=SC2310 # a root that is not as expected is made anew
-        if ! (CI_VERDICT=/dev/null unpack_proven "$root" "$tree") >"$scratch/kept.out" 2>&1; then
-            lines=$(grep -m 1 "^gate $CI_GATE: " "$scratch/kept.out")
+        if ! wait "$unpacking" || ! (CI_VERDICT=/dev/null holds_what_is_made_now "$tree") >"$scratch/kept.out" 2>&1; then
+            lines=$(cat "$scratch/unpacked.out" "$scratch/kept.out" | grep -m 1 "^gate $CI_GATE: ")
             how="made anew, as the one kept was not what mmdebstrap would make now: ${lines#"gate $CI_GATE: "}"
         fi
     fi

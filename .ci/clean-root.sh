@@ -7,6 +7,8 @@
 # machine.
 # shellcheck source=.ci/lib.sh
 source .ci/lib.sh
+# shellcheck source=.ci/sources.sh
+source .ci/sources.sh
 
 # The gate calls this first: it sets suite, the gate's Debian release, and
 # root_tarball, the root gate's clean root of it. The tools map the
@@ -24,23 +26,6 @@ in_clean_root() {
     printf '$unshare_tmpdir_template = "%s/tmp.sbuild.XXXXXXXXXX";\n1;\n' "$TMPDIR" >"$HOME/.sbuildrc"
     suite=$CI_DEBIAN
     root_tarball=$CI_IN/root/$suite-$(dpkg --print-architecture).tar
-}
-
-# Prints the archives of Debian $suite as sources.list lines, one a suite:
-# those that apt takes this machine's release from, with $suite in place of
-# its name (trixie-security for bookworm-security, say).
-debian_sources() {
-    local host targets sorted uri codename component found=""
-    host=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
-    # shellcheck disable=SC2016 # apt-get's own $(FIELD)
-    targets=$(apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(COMPONENT)' 'Identifier: Packages')
-    sorted=$(sort -u <<<"$targets")
-    while read -r uri codename component; do
-        [[ $codename == "$host" || $codename == "$host"-* ]] || continue
-        echo "deb $uri $suite${codename#"$host"} $component"
-        found=yes
-    done <<<"$sorted"
-    [[ -n $found ]] || fail "apt has no index of Debian $host (apt-get update makes them)"
 }
 
 # Prints the archive of Debian $suite itself, without its updates.

@@ -69,3 +69,16 @@ gate_packages_installed() {
     echo "Installing: $unmet"
     DEBIAN_FRONTEND=noninteractive sh -c "$install" >/dev/null
 }
+
+# Prints, a line each, the build dependencies of the package, as
+# dpkg-checkbuilddeps with options $@ finds them unmet where no package is
+# installed, without their versions.
+build_depends() {
+    local depends
+    mkdir -p "$scratch/no-packages"
+    : >"$scratch/no-packages/status"
+    depends=$(dpkg-checkbuilddeps --admindir="$scratch/no-packages" "$@" 2>&1 || true)
+    depends=$(sed -n 's/.*Unmet build dependencies: //p' <<<"$depends" | sed 's/ ([^)]*)//g; s/:native//g')
+    [[ -n $depends ]] || fail "dpkg-checkbuilddeps names no build dependency of the package"
+    echo "${depends// /$'\n'}"
+}

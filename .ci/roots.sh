@@ -80,19 +80,6 @@ unpack_proven() {
     holds_what_is_made_now "$2"
 }
 
-# Prints, a line each, the build dependencies of the package, as
-# dpkg-checkbuilddeps with options $@ finds them unmet where no package is
-# installed, without their versions.
-build_depends() {
-    local depends
-    mkdir -p "$scratch/no-packages"
-    : >"$scratch/no-packages/status"
-    depends=$(dpkg-checkbuilddeps --admindir="$scratch/no-packages" "$@" 2>&1 || true)
-    depends=$(sed -n 's/.*Unmet build dependencies: //p' <<<"$depends" | sed 's/ ([^)]*)//g; s/:native//g')
-    [[ -n $depends ]] || fail "dpkg-checkbuilddeps names no build dependency of the package"
-    echo "${depends// /$'\n'}"
-}
-
 # Makes file $2 a hard link of file $1, or, on another file system, a copy.
 link_or_copy() {
     ln -f "$1" "$2" 2>/dev/null || cp "$1" "$2"

@@ -72,7 +72,9 @@ gate_packages_installed() {
 
 # Prints, a line each, the build dependencies of the package, as
 # dpkg-checkbuilddeps with options $@ finds them unmet where no package is
-# installed, without their versions.
+# installed, without their versions; for a gate, in whose scratch directory
+# it writes.
+# shellcheck disable=SC2154 # the gate's scratch
 build_depends() {
     local depends
     mkdir -p "$scratch/no-packages"

@@ -80,7 +80,7 @@ build_depends() {
     mkdir -p "$scratch/no-packages"
     : >"$scratch/no-packages/status"
     depends=$(dpkg-checkbuilddeps --admindir="$scratch/no-packages" "$@" 2>&1 || true)
-    depends=$(sed -n 's/.*Unmet build dependencies: //p' <<<"$depends" | sed 's/ ([^)]*)//g; s/:native//g')
+    depends=$(sed -n 's/.*[Uu]nmet build dependencies: //p' <<<"$depends" | sed 's/ ([^)]*)//g; s/:native//g')
     [[ -n $depends ]] || fail "dpkg-checkbuilddeps names no build dependency of the package"
     echo "${depends// /$'\n'}"
 }

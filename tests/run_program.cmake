@@ -2,7 +2,10 @@
 #   PROGRAM   the program
 #   EMULATOR  "|"-separated command that runs PROGRAM in a cross build (qemu-user,
 #             Wine); empty in a native one
-#   MODE      output: standard output must equal the file EXPECTED byte for byte,
+#   MODE      terminal: standard output a terminal (script gives the program one),
+#                     which must show the file EXPECTED byte for byte, but
+#                     for the terminal's CR LF at each line end, exit status 0
+#             output: standard output must equal the file EXPECTED byte for byte,
 #                     exit status 0, nothing on standard error; ARGS holds
 #                     "|"-separated arguments, each of which the program is
 #                     given alone, as the first, and then all of them
@@ -32,6 +35,12 @@
 # The skip, "hamming test skipped: strace cannot trace here", is for a
 # machine that denies ptrace, which only a run can tell: the failed-close and
 # the buffering modes need strace.
+
+include(${CMAKE_CURRENT_LIST_DIR}/program_facts.cmake)
+# The line on standard error for a failed write of reason $1.
+function(write_error_line reason out)
+    set(${out} "${fact_write_error}${fact_reason_separator}${reason}\n" PARENT_SCOPE)
+endfunction()
 
 function(fail what)
     message(FATAL_ERROR "${PROGRAM} ${what}")
@@ -72,6 +81,30 @@ endmacro()
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 set(run ${emulator} ${PROGRAM})
 
+if(MODE STREQUAL "terminal")
+    # The program's standard streams are the terminal, whose line ends are
+    # carriage return and line feed: nothing else may differ.
+    require_program(script script bsdutils)
+    set(command exec)
+    foreach(word IN LISTS run)
+        string(REPLACE "'" "'\\''" word "${word}")
+        string(APPEND command " '${word}'")
+    endforeach()
+    execute_process(COMMAND ${script} -q -e -c "${command}" /dev/null
+        OUTPUT_FILE ${SCRATCH}.out ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
+    read_bytes(${SCRATCH}.out output output_hex)
+    read_bytes(${EXPECTED} expected expected_hex)
+    string(REPLACE "0a" "0d0a" expected_hex "${expected_hex}")
+    if(NOT output_hex STREQUAL expected_hex)
+        fail("showed on a terminal:\n${output}\ninstead of:\n${expected}\n"
+             "(in hex ${output_hex}\ninstead of ${expected_hex})")
+    endif()
+    if(NOT status STREQUAL fact_written_status)
+        fail("exited with ${status} instead of ${fact_written_status} on a terminal")
+    endif()
+    return()
+endif()
+
 if(MODE STREQUAL "output")
     # With arguments, the program runs with each alone, as the first, then
     # with them all.
@@ -95,14 +128,14 @@ if(MODE STREQUAL "output")
         if(NOT errors_hex STREQUAL "")
             fail("wrote on standard error:\n${errors}")
         endif()
-        if(NOT status STREQUAL "0")
-            fail("exited with ${status} instead of 0")
+        if(NOT status STREQUAL fact_written_status)
+            fail("exited with ${status} instead of ${fact_written_status}")
         endif()
     endforeach()
     return()
 endif()
 
-set(expected_status 1)
+set(expected_status ${fact_write_error_status})
 if(MODE MATCHES "^full")
     if(MODE STREQUAL "full")
         set(stdbuf "")
@@ -123,14 +156,14 @@ if(MODE MATCHES "^full")
     endif()
     execute_process(COMMAND ${stdbuf} ${run} OUTPUT_FILE /dev/full
         ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
-    set(expected_errors "hamming: write error: No space left on device\n")
+    write_error_line("${fact_full_reason}" expected_errors)
 elseif(MODE MATCHES "^(pipe|size)")
     require_program(shell sh dash)
     # The program's own status, as the shell reports it, comes out in a file.
     if(MODE MATCHES "^pipe")
-        set(signal PIPE)
-        set(expected_status 141)
-        set(expected_errors "hamming: write error: Broken pipe\n")
+        string(REPLACE SIG "" signal ${fact_pipe_signal})
+        set(expected_status ${fact_pipe_status})
+        write_error_line("${fact_pipe_reason}" expected_errors)
         # A fifo's write end whose only reader, the shell's own, is closed
         # before the program starts: no process can still be reading, however
         # late the system schedules it. (Opening a fifo for reading and
@@ -141,18 +174,18 @@ exec 3<>"$0.fifo" 4>"$0.fifo" 3<&-
 "$@" >&4 4>&- 2>"$0.err"
 echo $? >"$0.status"]=])
     else()
-        set(signal XFSZ)
-        set(expected_status 153)
-        set(expected_errors "hamming: write error: File too large\n")
+        string(REPLACE SIG "" signal ${fact_size_signal})
+        set(expected_status ${fact_size_status})
+        write_error_line("${fact_size_reason}" expected_errors)
         # The limit is the program's alone: its messages go through a pipe.
         set(script [=[
 { (ulimit -f 0; exec "$@" >"$0.out" 2>&3); echo $? >"$0.status"; } 3>&1 | cat >"$0.err"]=])
     endif()
     if(MODE MATCHES "_ignored$")
         set(script "trap '' ${signal}\n${script}")
-        set(expected_status 1)
+        set(expected_status ${fact_write_error_status})
     else()
-        set(expected_errors "")
+        set(expected_errors "${fact_signal_message}")
     endif()
     file(REMOVE ${SCRATCH}.fifo ${SCRATCH}.status)
     execute_process(COMMAND ${shell} -c "${script}" ${SCRATCH} ${run} RESULT_VARIABLE shell_status)
@@ -170,7 +203,7 @@ elseif(MODE STREQUAL "closed")
     unset(ENV{LD_PRELOAD})
     execute_process(COMMAND ${shell} -c "exec \"$@\" >&-" sh ${run}
         ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
-    set(expected_errors "hamming: write error: Bad file descriptor\n")
+    write_error_line("${fact_closed_reason}" expected_errors)
 elseif(MODE STREQUAL "close")
     require_program(strace strace strace)
     skip_unless_strace_traces()
@@ -208,7 +241,7 @@ elseif(MODE STREQUAL "close")
     if(NOT injected)
         fail("was not made to fail its close of standard output (call ${stdout_call})")
     endif()
-    set(expected_errors "hamming: write error: Input/output error\n")
+    write_error_line("${fact_close_reason}" expected_errors)
 elseif(MODE STREQUAL "close_without_reason")
     # AddressSanitizer must come first among the libraries, and the preloaded
     # one comes before it. LD_PRELOAD splits at spaces, so it names the
@@ -218,7 +251,7 @@ elseif(MODE STREQUAL "close_without_reason")
     get_filename_component(preload_name ${PRELOAD} NAME)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_PRELOAD=${preload_name} LD_LIBRARY_PATH=${preload_dir} ${run}
         OUTPUT_FILE ${SCRATCH}.out ERROR_FILE ${SCRATCH}.err RESULT_VARIABLE status)
-    set(expected_errors "hamming: write error\n")
+    set(expected_errors "${fact_write_error}\n")
 else()
     message(FATAL_ERROR "unknown MODE '${MODE}'")
 endif()
@@ -228,8 +261,8 @@ endif()
 read_bytes(${SCRATCH}.err errors errors_hex)
 # Where the system may give no reason for a failed write, the line without
 # one is right too, but never another reason.
-if(REASON_MAY_BE_UNKNOWN AND expected_errors MATCHES "^hamming: write error: " AND
-   errors STREQUAL "hamming: write error\n")
+if(REASON_MAY_BE_UNKNOWN AND expected_errors MATCHES "^${fact_write_error}${fact_reason_separator}" AND
+   errors STREQUAL "${fact_write_error}\n")
     set(expected_errors "${errors}")
 endif()
 string(HEX "${expected_errors}" expected_errors_hex)

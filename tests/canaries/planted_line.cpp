@@ -1,8 +1,9 @@
 // Planted programs that print hamming's line (HAMMING_LINE) but each break one
 // other promise of its run, for the output checks' controls: with
 // PLANTED_ERRORS it writes a warning on standard error, with PLANTED_STATUS it
-// exits 1, and with PLANTED_ARGUMENTS it prints another line when it is given
-// an argument, so that a runner that drops a test's arguments lets it pass.
+// exits 1, with PLANTED_ARGUMENTS it prints another line when it is given
+// an argument, so that a runner that drops a test's arguments lets it pass,
+// and with PLANTED_TERMINAL it prints the line in bold on a terminal.
 #include <cstdio>
 
 #ifndef PLANTED_ERRORS
@@ -14,10 +15,16 @@
 #ifndef PLANTED_ARGUMENTS
 #define PLANTED_ARGUMENTS 0
 #endif
+#ifndef PLANTED_TERMINAL
+#define PLANTED_TERMINAL 0
+#endif
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#define isatty _isatty
+#else
+#include <unistd.h>
 #endif
 
 int main(int argc, char **) {
@@ -25,7 +32,8 @@ int main(int argc, char **) {
     (void)_setmode(_fileno(stdout), _O_BINARY);
 #endif
     const bool anotherLine = PLANTED_ARGUMENTS != 0 && argc > 1;
-    (void)std::puts(anotherLine ? "x^(1)" : HAMMING_LINE);
+    const bool bold = PLANTED_TERMINAL != 0 && isatty(1) != 0;
+    (void)std::printf(bold ? "\033[1m%s\033[0m\n" : "%s\n", anotherLine ? "x^(1)" : HAMMING_LINE);
     if (PLANTED_ERRORS != 0) {
         (void)std::fputs("planted: a warning\n", stderr);
     }

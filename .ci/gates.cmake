@@ -49,33 +49,32 @@ endfunction()
 # tool names by its process ID (faketime's semaphore, say) is not another
 # gate's, whose processes have the same IDs in theirs; a session of its own,
 # whose kill 0 ends the gate alone; a minimal /dev, with /dev/fuse for
-# disorderfs (reprotest's) and a /dev/console for autopkgtest's testbed to
-# bind, which is /dev/null; the machine read-only,
-# but for its scratch directory, its own work, its verdict, the user's cache
-# and ccache's log of the run; and a /tmp in memory that keeps what it
-# writes, with each entry of the machine's /tmp as the run began, read-only,
-# so that a tool on a PATH under /tmp is seen as it is. .ci/run runs ctest
-# as root of the run's own namespace (.ci/enter), where this takes no
-# privilege.
+# reprotest's disorderfs and /dev/null as the /dev/console that
+# autopkgtest's testbed binds; the machine read-only, but for its scratch
+# directory, its own work, its verdict, the user's cache and ccache's log of
+# the run; and a /tmp in memory that keeps what it writes, with each entry
+# of the machine's /tmp as the run began, read-only, so that a tool on a
+# PATH under /tmp is seen as it is. .ci/run runs ctest as root of the run's
+# own namespace (.ci/enter), where this takes no privilege.
 file(GLOB ci_tmp_entries LIST_DIRECTORIES true /tmp/*)
 set(ci_machine_tmp "")
 foreach(entry IN LISTS ci_tmp_entries)
     list(APPEND ci_machine_tmp --ro-bind-try ${entry} ${entry})
 endforeach()
-set(ci_contained bwrap --unshare-pid --as-pid-1 --unshare-ipc --new-session --die-with-parent --ro-bind / / --dev /dev
-    --dev-bind /dev/null /dev/console
-    --dev-bind-try /dev/fuse /dev/fuse --proc /proc --perms 1777 --tmpfs /dev/shm --perms 1777 --tmpfs /tmp ${ci_machine_tmp})
+set(ci_contained bwrap --unshare-pid --as-pid-1 --unshare-ipc --new-session --die-with-parent
+    --ro-bind / / --dev /dev --dev-bind /dev/null /dev/console --dev-bind-try /dev/fuse /dev/fuse
+    --proc /proc --perms 1777 --tmpfs /dev/shm --perms 1777 --tmpfs /tmp ${ci_machine_tmp})
 
 # A gate is two tests: NAME itself, which makes its scratch directory
 # (.ci/scratch) before it runs, and that directory's cleanup, the fixture
-# scratch:NAME, which ctest runs however the gate ends. A gate that others need is
-# the fixture gate:NAME too, and ctest starts it before the gates of the most
-# work (SECONDS times CPUS, its COST), so that the critical path starts
-# first. It passes when it exits 0 after its passed line, "NAME passed: ..."
-# showing SHOWS, which .ci/lib.sh's passed() records (.ci/gate). CI_TIMEOUT is only a
-# backstop, far beyond any gate's length on a loaded machine: a gate that
-# hangs is ended by it. Its labels are "gate" and its Debian packages, which
-# .ci/run --packages reads.
+# scratch:NAME, which ctest runs however the gate ends. A gate that others
+# need is the fixture gate:NAME too, and ctest starts it before the gates of
+# the most work (SECONDS times CPUS, its COST), so that the critical path
+# starts first. It passes when it exits 0 after its passed line, "NAME
+# passed: ..." showing SHOWS, which .ci/lib.sh's passed() records
+# (.ci/gate). CI_TIMEOUT is only a backstop, far beyond any gate's length on
+# a loaded machine: a gate that hangs is ended by it. Its labels are "gate"
+# and its Debian packages, which .ci/run --packages reads.
 function(ci_gate name file checks needs packages cpus seconds shows)
     cmake_parse_arguments(PARSE_ARGV 8 gate "" "" "ARGS")
     foreach(field cpus seconds shows checks)

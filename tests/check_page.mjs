@@ -35,9 +35,17 @@
 // Exits 0 when the check passes, 1 with what it found when it fails, and 2
 // when the page could not be checked.
 import { spawn } from "node:child_process";
-import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import {
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
+import { tmpdir } from "node:os";
 import { delimiter, join, resolve } from "node:path";
-import { existsSync } from "node:fs";
 
 const usage =
   "usage: node check_page.mjs CHECK BUILD PROGRAM SCRATCH [OPTION...] [--plant FILE|FROM|TO]...";
@@ -80,7 +88,11 @@ if (!chromium)
     "chromium is needed for this test, and is not installed: install chromium (Debian/Ubuntu)",
   );
 // The page is the build's own file: no sandbox, which takes user namespaces
-// that a container may not give, and nothing of the network.
+// that a container may not give, and nothing of the network. Chromium's
+// temporary files, which a killed browser leaves, go into a directory of the
+// check's own, removed as it ends: a short path, as a socket's must be.
+const temporary = mkdtempSync(join(tmpdir(), "check-page-"));
+process.on("exit", () => rmSync(temporary, { recursive: true, force: true }));
 const browser = spawn(
   chromium,
   [
@@ -96,7 +108,10 @@ const browser = spawn(
     "--disable-sync",
     "--window-size=1000,1400",
   ],
-  { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] },
+  {
+    stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"],
+    env: { ...process.env, TMPDIR: temporary },
+  },
 );
 let said = "";
 browser.stderr.on("data", (data) => {
@@ -733,7 +748,8 @@ const checks = {
           const grid = document.getElementById("codeword").getBoundingClientRect();
           const cell = document.querySelector('#codeword [data-position="${position}"]');
           const box = cell.getBoundingClientRect();
-          return { flipped: cell.getAttribute("aria-pressed"), verdict: [verdict.top, verdict.bottom],
+          return { flipped: cell.getAttribute("aria-pressed"),
+            verdict: [verdict.top, verdict.bottom],
             cell: [box.top, box.bottom], height: innerHeight,
             said: document.getElementById("verdict").textContent,
             beside: verdict.left >= grid.right && verdict.top < grid.bottom };
@@ -833,18 +849,25 @@ const checks = {
   },
 };
 
+// Ends the browser, and waits until it has, so that it writes no more.
+function quit() {
+  browser.removeAllListeners("exit");
+  return new Promise((resolve) => {
+    browser.once("exit", resolve);
+    browser.kill();
+  });
+}
+
 if (!(check in checks)) stop(2, usage);
 try {
   const { targetId } = await send("Target.createTarget", { url: "about:blank" });
   ({ sessionId: session } = await send("Target.attachToTarget", { targetId, flatten: true }));
   await send("Page.enable");
   const found = await checks[check](args);
-  browser.removeAllListeners("exit");
-  browser.kill();
+  await quit();
   if (found) stop(1, `${program}, run by ${join(scratch, "hamming.html")}, ${found}`);
   process.exit(0);
 } catch (error) {
-  browser.removeAllListeners("exit");
-  browser.kill();
+  await quit();
   stop(2, `the page could not be checked: ${error.stack}`);
 }

@@ -90,8 +90,9 @@ if (!chromium)
 // The page is the build's own file: no sandbox, which takes user namespaces
 // that a container may not give, and nothing of the network. Chromium's
 // temporary files, which a killed browser leaves, go into a directory of the
-// check's own, removed as it ends: a short path, as a socket's must be.
-const temporary = mkdtempSync(join(tmpdir(), "check-page-"));
+// check's own, removed as it ends. Its socket's path there must fit in 107
+// bytes: under /tmp, where TMPDIR is too long for that.
+const temporary = mkdtempSync(join(tmpdir().length > 40 ? "/tmp" : tmpdir(), "check-page-"));
 process.on("exit", () => rmSync(temporary, { recursive: true, force: true }));
 const browser = spawn(
   chromium,

@@ -39,7 +39,7 @@ if(BUILD_DIR)
 endif()
 
 file(STRINGS ${PAGE} heading LIMIT_COUNT 1)
-string(REPLACE "." "\\." version_pattern "${VERSION}")
+string(REGEX REPLACE "([.+])" "\\\\\\1" version_pattern "${VERSION}")
 if(NOT heading MATCHES "^\\.TH HAMMING 1 ${DATE} \"hamming ${version_pattern}\"")
     message(FATAL_ERROR "${PAGE} does not carry version ${VERSION} of ${DATE}: ${heading}")
 endif()

@@ -66,6 +66,16 @@ unpack_archive() {
     echo "$scratch/$1/$(basename "$archive" .tar.gz)"
 }
 
+# Unpacks the Debian source package, the orig and its debian/, into
+# $scratch/$1; prints the tree's path.
+unpack_source() {
+    local dsc
+    dsc=$(release_file 'hamming_*.dsc')
+    mkdir -p "$scratch/$1"
+    dpkg-source -x "$dsc" "$scratch/$1/hamming" >/dev/null || fail "dpkg-source could not unpack ${dsc##*/}"
+    echo "$scratch/$1/hamming"
+}
+
 # Fails unless every entry of tar -tv listing $1 (dpkg-deb --contents, or
 # tar's own) is root's, 0644 or, for a directory or program, 0755.
 usual_modes() {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bats
 # What scripts/release refuses, one case each, tagged refusal: in a clone of
 # the checkout's commit a change is committed, and scripts/release must fail,
-# saying why, and write no package. And uncommitted changes are said and left
-# out: a clone with them makes the bytes of the commit's release files, which
+# saying why, and write no package. The release's files are named for their
+# version, a snapshot between versions, and the orig is the source archive.
+# And uncommitted changes are said and left out: a clone with them, tagged
+# with its version, makes the bytes of the commit's release files, which
 # RELEASE_DIR holds (made here when it is unset), both made as CI makes them,
 # an Unreleased section of CHANGELOG.md allowed.
 # Usage: bats tests/release.bats (needs what scripts/release needs)
@@ -27,8 +29,11 @@ setup() {
 # CHANGELOG.md allowed, unless release_options says otherwise.
 release_options=(--unreleased)
 refused_saying() {
+    git -c user.name=CI -c user.email=ci@invalid commit -q --allow-empty -am "planted"
+    release_refused "$1"
+}
+release_refused() {
     local packages
-    git -c user.name=CI -c user.email=ci@invalid commit -qam "planted"
     run -1 scripts/release "${release_options[@]}" "$out"
     echo "$output"
     [[ $output == *"$1"* ]]
@@ -36,10 +41,33 @@ refused_saying() {
     [[ -z $packages ]]
 }
 
+# The version of the files that scripts/release --unreleased makes of HEAD:
+# between versions, a snapshot of the newest released one.
+snapshot_version() {
+    local heading stamp hash
+    heading=$(grep -m 1 '^## [0-9]' CHANGELOG.md)
+    heading=${heading#'## '}
+    if grep -qx '## Unreleased' CHANGELOG.md; then
+        stamp=$(TZ=UTC0 git show -s --format=%cd --date=format-local:%Y%m%d HEAD)
+        hash=$(git rev-parse --short=12 HEAD)
+        echo "${heading%% *}+git$stamp.$hash"
+    else
+        echo "${heading%% *}"
+    fi
+}
+
 # bats test_tags=refusal
-@test "a debian/changelog version that is not CHANGELOG.md's" {
-    sed -i '1s/(\([^)]*\))/(\1.1)/' debian/changelog
+@test "a debian/changelog upstream version that is not CHANGELOG.md's" {
+    sed -i '1s/(\([^)-]*\)/(\1.1/' debian/changelog
     refused_saying "CHANGELOG.md's newest heading is"
+}
+
+# bats test_tags=refusal
+@test "a tag that names another version than the commit's files" {
+    local version
+    version=$(snapshot_version)
+    git tag v9.9.9
+    release_refused "is tagged v9.9.9, but its files are of version $version"
 }
 
 # bats test_tags=refusal
@@ -110,19 +138,19 @@ refused_saying() {
 
 # bats test_tags=refusal
 @test "a directory that holds another release of the version: refused, and left as it was" {
-    local name left
+    local archive version left
+    version=$(snapshot_version)
     mkdir "$out"
-    cp "$RELEASE_DIR"/*.tar.gz "$out/"
-    echo "planted" >>README.md
-    git -c user.name=CI -c user.email=ci@invalid commit -qam "planted"
+    archive=$(compgen -G "$RELEASE_DIR/hamming-*.tar.gz")
+    # Of another build, as its bytes are not those that this one would write.
+    { cat "$archive" && echo planted; } >"$out/${archive##*/}"
+    cp "$out/${archive##*/}" "$BATS_TEST_TMPDIR/held"
     run -1 scripts/release --unreleased "$out"
     echo "$output"
-    [[ $output == *"already holds a release of"*"remove it, or give another directory"* ]]
-    for name in "$out"/*; do
-        cmp "$name" "$RELEASE_DIR/${name##*/}"
-    done
+    [[ $output == *"already holds a release of $version"*"remove it, or give another"* ]]
+    cmp "$out/${archive##*/}" "$BATS_TEST_TMPDIR/held"
     left=$(find "$out" -mindepth 1 -printf '%f\n')
-    [[ $left == "${name##*/}" ]]
+    [[ $left == "${archive##*/}" ]]
 }
 
 # bats test_tags=refusal
@@ -135,8 +163,33 @@ refused_saying() {
     [[ $left == *.build && $left != *$'\n'* ]]
 }
 
-@test "uncommitted changes: said, and left out, under umask 077 and a TMPDIR with a space" {
-    local name mode left tmp="$BATS_TEST_TMPDIR/tmp dir"
+@test "the files: named for their version, the orig the source archive, the page of the version" {
+    local version debian_version arch name deb packaged page
+    version=$(snapshot_version)
+    debian_version=$(dpkg-parsechangelog -S Version)
+    [[ $version == "${debian_version%-*}" ]] || debian_version=$version-1
+    arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+    for name in "hamming-$version.tar.gz" "hamming_$version.orig.tar.gz" \
+        "hamming_$debian_version.dsc" "hamming_$debian_version.debian.tar.xz" \
+        "hamming_${debian_version}_$arch.deb" \
+        "hamming-dbgsym_${debian_version}_$arch.deb" "hamming_${debian_version}_$arch.buildinfo" \
+        "hamming_${debian_version}_$arch.changes" "hamming_${debian_version}_$arch.build"; do
+        [[ -s $RELEASE_DIR/$name ]]
+    done
+    cmp "$RELEASE_DIR/hamming-$version.tar.gz" "$RELEASE_DIR/hamming_$version.orig.tar.gz"
+    deb=$RELEASE_DIR/hamming_${debian_version}_$arch.deb
+    packaged=$(dpkg-deb --field "$deb" Version)
+    [[ $packaged == "$debian_version" ]]
+    dpkg-deb -x "$deb" "$BATS_TEST_TMPDIR/deb"
+    page=$(zcat "$BATS_TEST_TMPDIR/deb/usr/share/man/man1/hamming.1.gz")
+    [[ ${page%%$'\n'*} == *"\"hamming $version\""* ]]
+}
+
+@test "uncommitted changes: said and left out, under umask 077 and a TMPDIR with a space; a tag" {
+    local version name mode left tmp="$BATS_TEST_TMPDIR/tmp dir"
+    # A tag that names the version of the files holds.
+    version=$(snapshot_version)
+    git tag "v$version"
     echo "- Planted." >>CHANGELOG.md
     echo "planted" >staged.txt
     git add staged.txt

@@ -122,9 +122,9 @@ const hammingCodeword = (() => {
     return made;
   }
 
-  // The verdict on a word whose bits at flips (positions) differ from the
-  // line's, of which a decoder takes the position named and gives wrong
-  // characters wrong: one sentence, all that the live region says.
+  // The verdict, all that the live region says: flips are the positions
+  // flipped, named the one that the syndrome names, and wrong the count of
+  // characters that a decoder then gives wrong.
   function verdict(flips, named, wrong) {
     const characters = plural(wrong, "wrong character");
     if (flips.length === 0) return "No bit is flipped: every check passes, and the syndrome is 0.";
@@ -147,10 +147,12 @@ const hammingCodeword = (() => {
         `and gives ${characters}. ${cannot}`
       );
     }
-    return `The syndrome names position ${named}: a decoder flips it back, but ${plural(
-      flips.length - 1,
-      "other flipped bit",
-    )} stay, and it gives ${characters}. ${cannot}`;
+    const others = flips.length - 1;
+    return (
+      `The syndrome names position ${named}: a decoder flips it back, but ` +
+      `${plural(others, "other flipped bit")} ${others === 1 ? "stays" : "stay"}, ` +
+      `and it gives ${characters}. ${cannot}`
+    );
   }
 
   // Draws the codeword of line in root (the page's explorer, whose parts it
@@ -167,9 +169,8 @@ const hammingCodeword = (() => {
       picture.replaceChildren();
       message.replaceChildren();
       root.dataset.state = "refused";
-      verdictView.textContent = `The line is no codeword that this page can draw: ${
-        error.message
-      }.`;
+      const why = error.message;
+      verdictView.textContent = `The line is no codeword that this page can draw: ${why}.`;
       verdictView.className = "refused";
       return;
     }

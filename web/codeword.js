@@ -17,9 +17,12 @@ const hammingCodeword = (() => {
   const LENGTH = 127;
   const CHECKS = [64, 32, 16, 8, 4, 2, 1];
   const isParity = (position) => (position & (position - 1)) === 0;
+  // The data positions in the message's order, and each position's index in
+  // it (-1 for a parity position).
   const DATA = [];
+  const INDEX = new Array(LENGTH + 1).fill(-1);
   for (let position = LENGTH; position > 0; --position) {
-    if (!isParity(position)) DATA.push(position);
+    if (!isParity(position)) INDEX[position] = DATA.push(position) - 1;
   }
   const CHARACTERS = DATA.length / 8;
 
@@ -80,7 +83,8 @@ const hammingCodeword = (() => {
     return found;
   }
   const positionsOf = (character) => DATA.slice(8 * character, 8 * character + 8);
-  const bitOf = (position) => 7 - (DATA.indexOf(position) % 8);
+  const characterOf = (position) => (INDEX[position] < 0 ? -1 : INDEX[position] >> 3);
+  const bitOf = (position) => 7 - (INDEX[position] % 8);
 
   // What a single-error-correcting decoder makes of word: it flips the bit
   // at the position that the syndrome names, if any.
@@ -179,16 +183,12 @@ const hammingCodeword = (() => {
     const sent = bytes(bits);
     const shown = sent.map(glyph);
     const flipped = new Uint8Array(LENGTH + 1);
-    const characterOf = new Array(LENGTH + 1).fill(-1);
-    DATA.forEach((position, index) => {
-      characterOf[position] = Math.floor(index / 8);
-    });
     let chosen = [];
     let current = 1;
 
     const cells = [];
     for (let position = 1; position <= LENGTH; ++position) {
-      const character = characterOf[position];
+      const character = characterOf(position);
       const cell = element(
         "button",
         {
@@ -346,7 +346,7 @@ const hammingCodeword = (() => {
       picture.classList.toggle("choosing", chosenSet.size > 0);
       for (let position = 1; position <= LENGTH; ++position) {
         const cell = cells[position];
-        const character = characterOf[position];
+        const character = characterOf(position);
         cell.querySelector(".bit").textContent = word[position];
         cell.classList.toggle("set", word[position] === 1);
         cell.classList.toggle("named", position === named);
